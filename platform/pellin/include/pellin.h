@@ -45,6 +45,14 @@
  *     database; pellin_PutFile(imei, file type, directory, file name) stores
  *     the file directory/file name.
  *   - pellin_DeleteBinFileFromDisk removes a local file (no database call).
+ * When the database server refuses a session during a call, or finds no
+ * server (varndb_Connect, or a back-end's reconnect inside a data
+ * operation), the call traces the reason of the last refusal as the
+ * connection library received it, each of its lines as "db_connect refused:
+ * <line>", into trace session PELLIN_TRACE_SESSION of the line's trace
+ * library (the station's host's, into which the personalisation driver
+ * writes too). The back-end's text ("VaRndb.dll: db_connect returns
+ * <code>!") stays as it is.
  * Nothing throws out of these calls. Not thread-safe: one calling thread.
  */
 #ifndef PELLIN_H
@@ -61,6 +69,8 @@ extern "C" {
 #define PELLIN_SERVICE_CODE_SIZE 128
 /* pellin_GetServiceCode: the database holds no code for the IMEI. */
 #define PELLIN_NO_SERVICE_CODE 1403
+/* The trace session into which a refused session's reason goes. */
+#define PELLIN_TRACE_SESSION 1
 #define PELLIN_FSN_LENGTH 16
 #define PELLIN_SIMDATA_REQUEST_SIZE 168
 #define PELLIN_SIMDATA_ANSWER_SIZE 600

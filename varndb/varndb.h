@@ -126,6 +126,8 @@ VARNDB_API int varndb_GetApxData(const char* coder, const unsigned char* in, int
                                  int* outSize, char* errText);
 VARNDB_API void varndb_GetDllVersion(char* buf, int len);
 VARNDB_API int varndb_WriteReport(const Varn_DorlepData* rec, char* errText);
+/* Both back-ends: 0 with *code -1 when the database holds no code for the
+ * IMEI; any other result is a failure of the look-up. */
 VARNDB_API int varndb_getServiceCode(const char* imei, int* code, char* errText);
 VARNDB_API int varndb_getCharServiceCode(const char* imei, char* code, char* errText); /* direct SQL only */
 VARNDB_API int varndb_getServiceCodeEx(const char* value, unsigned char out[33], char* errText); /* remote only */

@@ -39,6 +39,22 @@
  *   - Every failed attempt to open the phone costs the phone one unlock try:
  *     norbeck_OpenSpcP with a wrong database code costs one, then tries the
  *     default code "716843".
+ *   - norbeck_OpenSpcP on a locked phone tells the database's answers apart
+ *     by the result of pellin_GetServiceCode (pellin.h), which both database
+ *     back-ends give alike: 0 is a code; PELLIN_NO_SERVICE_CODE means the
+ *     database holds no code for the IMEI (varndb_getServiceCode answered 0
+ *     with the code -1), and only then is the default code tried; any other
+ *     result is a look-up that failed (no session, a lost server, a failed
+ *     record link, a time-out). Then no code is sent to the phone, so it
+ *     keeps its tries: the database's text is traced as "cErrMsgFromMero:
+ *     <text>", and the operation fails with NORBECK_SPC_NOT_READ_FROM_DB
+ *     followed by that text. The phone is fine; the step is to be retried
+ *     once the database answers.
+ *   - A session the database server refused (or that found no server)
+ *     leaves the server's reason in the trace: the wrapper traces it as
+ *     "db_connect refused: <reason>" just before the driver's "cErrMsg: "
+ *     line, whose back-end text ("VaRndb.dll: db_connect returns -12500!")
+ *     stays as it is.
  *   - The report's test date is the station's local date and time.
  *   - The Bluetooth id typed by the operator is asked with a prompt titled
  *     with the working directory (its first 63 characters).
@@ -85,6 +101,9 @@ extern "C" {
 #define NORBECK_ERRTEXT_SIZE 256
 /* The driver's version, given by norbeck_RevisionQuery. */
 #define NORBECK_DLL_VERSION "2.2"
+/* Start of norbeck_OpenSpcP's text when the database could not be asked
+ * for the service code; the database's text follows. */
+#define NORBECK_SPC_NOT_READ_FROM_DB "service code not read from database, retry: "
 /* Bytes of a public root key. */
 #define NORBECK_LEN_ROOTKEY 260
 

@@ -31,9 +31,11 @@ int checkSpcDigits(const char* cSPC, char* cErrMsg) {
 // A database code is used by its first six characters.
 std::string firstSix(const char* code) { return std::string(code).substr(0, kLenSpc); }
 
+// The wrapper's answer: 0 with the code, PELLIN_NO_SERVICE_CODE when the
+// database holds none, anything else when the look-up failed.
 int readDatabaseCode(const char* cImei, std::string& code, char* cErrMsg) {
     char cSPCFromMero[PELLIN_SERVICE_CODE_SIZE] = "";
-    if (pellin_GetServiceCode(cImei, cSPCFromMero, cErrMsg) != 0) return -1;
+    if (int r = pellin_GetServiceCode(cImei, cSPCFromMero, cErrMsg)) return r;
     code = firstSix(cSPCFromMero);
     return 0;
 }
@@ -156,12 +158,20 @@ int norbeck_OpenSpcP(int sesMobile, int* piIsOpen, char* cErrMsg) {
             return norbeck_OpenSpc(sesMobile, kDefaultSpc, piIsOpen, cErrMsg);
         }
         if (norbeck_CheckForValidImei(cImei, cErrMsg)) return -1;
-        // The database's answer and the first attempt's texts are never shown.
-        char cLocalErrMsg[NORBECK_ERRTEXT_SIZE] = "";
+        char cErrMsgFromMero[NORBECK_ERRTEXT_SIZE] = "";
         std::string code;
-        const int iServiceCodeFromMeroAvailable = readDatabaseCode(cImei, code, cLocalErrMsg) == 0 ? 1 : 0;
+        const int iMeroResult = readDatabaseCode(cImei, code, cErrMsgFromMero);
+        const int iServiceCodeFromMeroAvailable = iMeroResult == 0 ? 1 : 0;
         norbeck_Trace("iServiceCodeFromMeroAvailable: %d", iServiceCodeFromMeroAvailable);
-        if (!iServiceCodeFromMeroAvailable) return norbeck_OpenSpc(sesMobile, kDefaultSpc, piIsOpen, cErrMsg);
+        // Only a database that answered "no code" gets the default tried: a
+        // look-up that failed sends nothing, so an outage costs no unlock try.
+        if (iMeroResult == PELLIN_NO_SERVICE_CODE) return norbeck_OpenSpc(sesMobile, kDefaultSpc, piIsOpen, cErrMsg);
+        if (iMeroResult != 0) {
+            norbeck_Trace("cErrMsgFromMero: %s", cErrMsgFromMero);
+            return norbeck_Fail(cErrMsg, NORBECK_SPC_NOT_READ_FROM_DB "%s", cErrMsgFromMero);
+        }
+        // The first attempt's text is never shown.
+        char cLocalErrMsg[NORBECK_ERRTEXT_SIZE] = "";
         if (norbeck_OpenSpc(sesMobile, code.c_str(), piIsOpen, cLocalErrMsg) == 0 && *piIsOpen == 1) return 0;
         int iPingOk = 0;
         norbeck_WaitUntilPingOk(sesMobile, &iPingOk, kPingTimeOutSec, cErrMsg);

@@ -4,6 +4,7 @@
 
 #include "brannik_test.h"
 #include "halden.h"
+#include "sql_session.h"
 #include "station_db.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,15 @@ inline void prepare(pgtest::Admin& admin) {
     getMACId(mac);
     ASSERT_TRUE(pgtest::reset_data(admin));
     ASSERT_TRUE(pgtest::register_station(admin, mac));
+}
+
+// The server ends this station's session, as when it stops under it and
+// comes back: the session's next statement meets the loss.
+inline void serverGoesAway(pgtest::Admin& admin) {
+    const int pid = sql::session_backend_pid();
+    ASSERT_NE(pid, 0);
+    ASSERT_TRUE(admin.exec("SELECT pg_terminate_backend(" + std::to_string(pid) + ")"));
+    ASSERT_TRUE(admin.await_session_end(pid));
 }
 
 // The line data of a station that tested a phone.

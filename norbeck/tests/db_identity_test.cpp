@@ -3,7 +3,6 @@
 // comes from the schema's sequence, the SIM data from its coder "SIMDATA".
 #include "NorbeckDbFixture.h"
 #include "NorbeckGsdiFixture.h"
-#include "sql_session.h"
 
 #include <cstdio>
 #include <regex>
@@ -23,13 +22,7 @@ protected:
         norbeck_Disconnect(0);
         NorbeckGsdiTest::TearDown();
     }
-    // The server ends this station's session, as when it stops under it.
-    void serverGoesAway() {
-        const int pid = sql::session_backend_pid();
-        ASSERT_NE(pid, 0);
-        ASSERT_TRUE(admin.exec("SELECT pg_terminate_backend(" + std::to_string(pid) + ")"));
-        ASSERT_TRUE(admin.await_session_end(pid));
-    }
+    void serverGoesAway() { norbeck_db::serverGoesAway(admin); }
     void reconnect() {
         norbeck_Disconnect(0);
         ASSERT_EQ(norbeck_Connect(norbeck_db::connectText().c_str(), 0, 0, 0, err), 0) << err;

@@ -51,7 +51,7 @@ TEST_P(NorbeckSpc, EdgeCase) {
     if (c.dbCode)
         pellin_test::script("pellin_GetServiceCode", {0, "", c.dbCode, {}, -1});
     else
-        answer("pellin_GetServiceCode", -1, "no service code");
+        answer("pellin_GetServiceCode", PELLIN_NO_SERVICE_CODE, "no service code");
     int isOpen = 7;
     char code[16] = "";
     const long long start = pclock::now_ms();
@@ -214,6 +214,31 @@ TEST_F(NorbeckPhoneTest, OpenSpcPNeverShowsTheDatabasesOrTheFirstAttemptsText) {
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(std::string(sent[0].bytes.begin(), sent[0].bytes.end()), "111111");
     EXPECT_EQ(std::string(sent[1].bytes.begin(), sent[1].bytes.end()), "716843");
+}
+
+// Any answer of the wrapper but a code or "no code" is a look-up that
+// failed: nothing is sent to the phone, and the database's text is traced
+// and shown after the driver's.
+TEST_F(NorbeckPhoneTest, OpenSpcPAfterAFailedLookUpSendsNothingAndShowsTheDatabasesText) {
+    qmsl_sim::use_spc_lock(phone(), {"123456", 10, true, 5000});
+    writeImei(kImei);
+    for (int result : {-1, -3113, 1}) {
+        SCOPED_TRACE(result);
+        tracer_test::clear_lines();
+        answer("pellin_GetServiceCode", result, "Oracle error: (ORA-03113: end-of-file on communication channel)!");
+        int isOpen = 7;
+        EXPECT_EQ(norbeck_OpenSpcP(ses, &isOpen, err), -1);
+        EXPECT_EQ(isOpen, 0);
+        EXPECT_STREQ(err, NORBECK_SPC_NOT_READ_FROM_DB
+                     "Oracle error: (ORA-03113: end-of-file on communication channel)!");
+        EXPECT_TRUE(traced("iServiceCodeFromMeroAvailable: 0"));
+        EXPECT_TRUE(traced("cErrMsgFromMero: Oracle error: (ORA-03113: end-of-file on communication channel)!"));
+        EXPECT_TRUE(traced(std::string("cErrMsg: ") + err));
+        pellin_test::reset();
+    }
+    EXPECT_EQ(phone().count("QLIB_DIAG_SPC_F"), 0u);
+    EXPECT_EQ(qmsl_sim::spc_tries(phone()), 10);
+    EXPECT_TRUE(phone().locked);
 }
 
 TEST_F(NorbeckPhoneTest, AWriteOnALockedPhoneNeverReachesNv85) {

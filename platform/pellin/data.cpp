@@ -12,28 +12,23 @@ using pellin_test::Call;
 
 namespace {
 
-// The back-end's service code as text; false when the database has none.
+// The back-end's service code as text. Both back-ends answer 0 with the
+// code -1 when the database holds none for the IMEI; only that answer is
+// PELLIN_NO_SERVICE_CODE. Any other answer that is not a code is a failure.
 int serviceCodeText(const char* imei, std::string& code, char* errText) {
-#ifdef PELLIN_WITH_CORVANE
     int value = -1;
-    if (int r = varndb_getServiceCode(imei, &value, errText)) return r;
-    if (value < 0) {
+    if (int r = varndb_getServiceCode(imei, &value, errText)) return r == PELLIN_NO_SERVICE_CODE ? -1 : r;
+    if (value == -1) {
         pellin::put_text(errText, "pellin_GetServiceCode: no service code for %s", imei);
-        return -1;
+        return PELLIN_NO_SERVICE_CODE;
     }
-    code = std::to_string(value);
-#else
-    char text[VARNDB_ERRTEXT_SIZE] = "";
-    if (int r = varndb_getCharServiceCode(imei, text, errText)) return r;
-    code = text;
-#endif
-    if (code.empty() || code == "-1") {
-        pellin::put_text(errText, "pellin_GetServiceCode: no service code for %s", imei);
+    if (value < 0) {
+        pellin::put_text(errText, "pellin_GetServiceCode: the database answered %d for %s", value, imei);
         return -1;
     }
     // A code kept as a number has lost its leading zeros.
-    if (std::all_of(code.begin(), code.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) && code.size() < 6)
-        code.insert(0, 6 - code.size(), '0');
+    code = std::to_string(value);
+    if (code.size() < 6) code.insert(0, 6 - code.size(), '0');
     return 0;
 }
 

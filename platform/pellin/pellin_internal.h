@@ -1,5 +1,6 @@
 // Shared pieces of the wrapper's sources: the call record and scripts of
-// pellin_test.h, bounded error texts, and the guard that keeps exceptions in.
+// pellin_test.h, bounded error texts, and the guard that keeps exceptions in
+// and traces the server's reason for a session it refused during the call.
 #pragma once
 
 #include "pellin_test.h"
@@ -17,10 +18,19 @@ int scripted(const pellin_test::Script& s, char* errText);
 // Writes a text of at most 255 characters and a NUL (nothing for NULL).
 void put_text(char* errText, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
+// Sessions the server refused so far in this process.
+int refused_sessions();
+// When the server refused a session since `before` (a count of
+// refused_sessions()), traces its reason for the last refusal, line by line.
+void trace_refusal_since(int before);
+
 template <class F>
 int guarded(char* errText, F body) noexcept {
     try {
-        return body();
+        const int before = refused_sessions();
+        const int r = body();
+        trace_refusal_since(before);
+        return r;
     } catch (...) {
         put_text(errText, "pellin: internal error");
         return -1;

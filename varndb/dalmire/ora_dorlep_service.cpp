@@ -36,11 +36,8 @@ ServiceRun runServiceBlock(const char* block, sql::Bind code, const char* imei, 
     const sql::Bind binds[] = {code, inText(imei, len[0], kImeiLimit), inText(state().mac, len[1], 21),
                                inText(state().ip, len[2], 21)};
     sql::Sqlca ca = runWithRerun(block, binds);
-    if (!ca.ok()) {
-        // The message is given only whole.
-        std::string text = "Oracle error: (" + ca.sqlerrm + ")!";
-        if (errText && text.size() < VARNDB_ERRTEXT_SIZE) std::memcpy(errText, text.c_str(), text.size() + 1);
-    }
+    // A long message is cut, never dropped: its start names the reason.
+    if (!ca.ok()) varndb::put_text(errText, "Oracle error: (%s)!", ca.sqlerrm.c_str());
     autoDisconnect();
     return {true, ca.sqlcode};
 }

@@ -19,10 +19,19 @@
  *     argument of disconnect and of the revision query, and both arguments of
  *     pellin_fctPrepWSimT48 are accepted and not used; pellin_fctPrepWSimT48
  *     does nothing and returns 0.
- *   - pellin_GetServiceCode fails when the database has no code for the IMEI
- *     (no row, or the back-end's "-1" answer). It writes at most
- *     PELLIN_SERVICE_CODE_SIZE bytes: the database's text, where a code of
- *     decimal digits only is given as at least six digits with leading zeros.
+ *   - pellin_GetServiceCode asks varndb_getServiceCode, on either back-end,
+ *     and tells three outcomes apart by its answer:
+ *       0 and a code of 0 or more: 0, and the code as decimal digits, at
+ *         least six with leading zeros (a code kept as a number has lost
+ *         them), at most PELLIN_SERVICE_CODE_SIZE bytes with the NUL;
+ *       0 and the code -1 (the database holds no code for the IMEI: no row,
+ *         or NULL, which the look-up turns into -1): PELLIN_NO_SERVICE_CODE
+ *         with "pellin_GetServiceCode: no service code for <IMEI>";
+ *       anything else (no session, a lost server, a failed record link, a
+ *         time-out, a negative code other than -1): a failure, with the
+ *         back-end's result (-1 where that is PELLIN_NO_SERVICE_CODE, or a
+ *         negative code) and its text. PELLIN_NO_SERVICE_CODE is never a
+ *         failure.
  *   - pellin_GetFlashSerialNumber succeeds only with exactly 16 bytes; *len
  *     must be at least 16 on entry and is 16 on success.
  *   - pellin_GetSimDataFromCoder runs the coder "SIMDATA" with the 168-byte
@@ -36,6 +45,14 @@
  *     database; pellin_PutFile(imei, file type, directory, file name) stores
  *     the file directory/file name.
  *   - pellin_DeleteBinFileFromDisk removes a local file (no database call).
+ * When the database server refuses a session during a call, or finds no
+ * server (varndb_Connect, or a back-end's reconnect inside a data
+ * operation), the call traces the reason of the last refusal as the
+ * connection library received it, each of its lines as "db_connect refused:
+ * <line>", into trace session PELLIN_TRACE_SESSION of the line's trace
+ * library (the station's host's, into which the personalisation driver
+ * writes too). The back-end's text ("VaRndb.dll: db_connect returns
+ * <code>!") stays as it is.
  * Nothing throws out of these calls. Not thread-safe: one calling thread.
  */
 #ifndef PELLIN_H
@@ -50,6 +67,10 @@ extern "C" {
 #define PELLIN_ERRTEXT_SIZE 256
 #define PELLIN_REVISION_SIZE 512
 #define PELLIN_SERVICE_CODE_SIZE 128
+/* pellin_GetServiceCode: the database holds no code for the IMEI. */
+#define PELLIN_NO_SERVICE_CODE 1403
+/* The trace session into which a refused session's reason goes. */
+#define PELLIN_TRACE_SESSION 1
 #define PELLIN_FSN_LENGTH 16
 #define PELLIN_SIMDATA_REQUEST_SIZE 168
 #define PELLIN_SIMDATA_ANSWER_SIZE 600

@@ -50,35 +50,52 @@ TEST_F(PellinDb, ConnectsWithOptionWordsAfterTheText) {
 
 struct CodeCase {
     const char* name;
-    const char* stored;  // nullptr: no row
-    const char* code;    // nullptr: no code
+    const char* stored;  // SQL of the stored code; nullptr: no row
+    int result;          // 0, PELLIN_NO_SERVICE_CODE, or anything else for a failure (-2)
+    const char* code;    // the code given (result 0) or the start of the text
 };
 void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.name; }
 class PellinDbServiceCode : public PellinDb, public ::testing::WithParamInterface<CodeCase> {};
 
-TEST_P(PellinDbServiceCode, GivesTheDatabaseCodeOrFails) {
+// Only the database's "no code" is PELLIN_NO_SERVICE_CODE; a code that is
+// no number or is negative is a failure, as is a look-up without a session.
+TEST_P(PellinDbServiceCode, GivesTheCodeNoCodeOrAFailure) {
+    const CodeCase& c = GetParam();
     const std::string imei = "350000000000011";
-    if (GetParam().stored)
-        admin.exec("INSERT INTO mero.service_code VALUES ('" + imei + "', '" + GetParam().stored + "')");
+    if (c.stored) admin.exec("INSERT INTO mero.service_code VALUES ('" + imei + "', " + c.stored + ")");
+    if (std::string(c.name) == "NoSession") pellin_Disconnect(0);
     char code[PELLIN_SERVICE_CODE_SIZE] = "untouched";
-    int r = pellin_GetServiceCode(imei.c_str(), code, err);
-    if (GetParam().code) {
+    const int r = pellin_GetServiceCode(imei.c_str(), code, err);
+    if (c.result == 0) {
         ASSERT_EQ(r, 0) << err;
-        EXPECT_STREQ(code, GetParam().code);
+        EXPECT_STREQ(code, c.code);
+        return;
+    }
+    if (c.result == PELLIN_NO_SERVICE_CODE) {
+        EXPECT_EQ(r, PELLIN_NO_SERVICE_CODE) << err;
     } else {
         EXPECT_NE(r, 0);
-        EXPECT_STRNE(err, "");
+        EXPECT_NE(r, PELLIN_NO_SERVICE_CODE);
     }
+    EXPECT_EQ(std::string(err).rfind(c.code, 0), 0u) << err;
+    EXPECT_STREQ(code, "untouched");
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, PellinDbServiceCode,
-                         ::testing::Values(CodeCase{"SixDigits", "123456", "123456"},
-                                           CodeCase{"LostLeadingZero", "12345", "012345"},
-                                           CodeCase{"SevenDigits", "1234567", "1234567"},
-                                           CodeCase{"NoRow", nullptr, nullptr},
-                                           CodeCase{"EmptyText", "", nullptr},
-                                           CodeCase{"MinusOne", "-1", nullptr}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Codes, PellinDbServiceCode,
+    ::testing::Values(CodeCase{"SixDigits", "'123456'", 0, "123456"},
+                      CodeCase{"LostLeadingZero", "'12345'", 0, "012345"},
+                      CodeCase{"SevenDigits", "'1234567'", 0, "1234567"},
+                      CodeCase{"NoRow", nullptr, PELLIN_NO_SERVICE_CODE,
+                               "pellin_GetServiceCode: no service code for 350000000000011"},
+                      CodeCase{"NullCode", "NULL", PELLIN_NO_SERVICE_CODE, "pellin_GetServiceCode: no service code"},
+                      CodeCase{"EmptyText", "''", PELLIN_NO_SERVICE_CODE, "pellin_GetServiceCode: no service code"},
+                      CodeCase{"MinusOne", "'-1'", PELLIN_NO_SERVICE_CODE, "pellin_GetServiceCode: no service code"},
+                      CodeCase{"NegativeCode", "'-7'", -2,
+                               "pellin_GetServiceCode: the database answered -7 for 350000000000011"},
+                      CodeCase{"Letters", "'12AB56'", -2, "Oracle error: (ORA-06502"},
+                      CodeCase{"NoSession", "'123456'", -2, "Not connected to database!"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PellinDb, AFlashSerialNumberOf16BytesComesThroughAndOtherWidthsFail) {
     unsigned char fsn[16] = {};

@@ -2,11 +2,13 @@
 // answers and the checks on what the back-end gives back, the local delete.
 #include "pellin_test.h"
 
+#include "tracer_test.h"
 #include "varndb.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +61,28 @@ TEST_F(Pellin, AScriptForEveryCallKeepsAnswering) {
     pellin_test::script("pellin_DeleteFile", {0, "", "", {}, -1});
     for (int i = 0; i < 3; ++i) EXPECT_EQ(pellin_DeleteFile("1", "bin", err), 0);
     EXPECT_EQ(pellin_test::calls("pellin_DeleteFile").size(), 3u);
+}
+
+// A session that finds no server: the back-end's text stays the bare code,
+// and the trace session holds the reason, line by line; a later call that
+// connects nothing traces nothing more.
+TEST_F(Pellin, ARefusedSessionLeavesItsReasonInTheTraceAndTheBareCodeInTheText) {
+    tracer_test::reset();
+    TracerSession session = 0;
+    ASSERT_EQ(tracer_init("", &session), TRACER_OK);
+    ASSERT_EQ(session, PELLIN_TRACE_SESSION);
+    EXPECT_NE(pellin_Connect("st1/pw@host=/nonexistent-phoneline dbname=x", 0, 0, 0, err), 0);
+    EXPECT_STREQ(err, "VaRndb.dll: db_connect returns -12541!");
+    const std::vector<std::string> lines = tracer_test::lines(session);
+    ASSERT_GE(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "db_connect refused: connection to server on socket "
+                        "\"/nonexistent-phoneline/.s.PGSQL." + std::string(std::getenv("PGPORT") ? std::getenv("PGPORT") : "5432") +
+                        "\" failed: No such file or directory");
+    for (const std::string& line : lines) EXPECT_EQ(line.rfind("db_connect refused: ", 0), 0u) << line;
+    char version[PELLIN_REVISION_SIZE] = "";
+    ASSERT_EQ(pellin_RevisionQuery(version, 0), 0);
+    EXPECT_EQ(tracer_test::lines(session).size(), lines.size());
+    tracer_test::reset();
 }
 
 TEST_F(Pellin, AServiceCodeIsWrittenWholeUpTo127Characters) {

@@ -2,6 +2,11 @@
 // keeps (or not), the IMEI check, the connection check and errors.
 #include "data_fixture.h"
 
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+
 namespace {
 
 struct CodeRow {
@@ -66,6 +71,27 @@ TEST_F(DalmireData, ServiceCodeNumberErrorText) {
     EXPECT_EQ(varndb_getServiceCode(kImei, &code, err), -6502);
     EXPECT_EQ(std::string(err).rfind("Oracle error: (ORA-06502: ", 0), 0u) << err;
     EXPECT_EQ(std::string(err).substr(std::string(err).size() - 2), ")!");
+}
+
+// A message longer than the text holds is cut, not dropped: its start names
+// the reason (here a record link pointed where no server listens).
+TEST_F(DalmireData, ServiceCodeLongOracleMessageIsCutNotDropped) {
+    const std::string host = pgtest::record_link_option(admin, "host");
+    const std::string port = pgtest::record_link_option(admin, "port");
+    char dir[] = "/tmp/phoneline-nolink.XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    chmod(dir, 0755);  // the server's processes look into it
+    ASSERT_TRUE(pgtest::point_record_link(admin, dir, "5999"));
+    int code = 5;
+    char err[256] = "";
+    const int r = varndb_getServiceCode(kImei, &code, err);
+    pgtest::point_record_link(admin, host, port);
+    std::filesystem::remove(dir);
+    EXPECT_EQ(r, -600);
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(std::strlen(err), 255u);
+    EXPECT_EQ(std::string(err).rfind("Oracle error: (ORA-00600: record link mero_record_link failed: ", 0), 0u) << err;
+    EXPECT_NE(std::string(err).find("No such file or directory"), std::string::npos) << err;
 }
 
 TEST_F(DalmireData, ServiceCodeIsAlwaysTheStoredNumberAfterARerun) {

@@ -24,7 +24,9 @@ constexpr char kTempPrefix[] = ".varndb-fetch.";
 std::atomic<unsigned> g_counter{0};
 
 std::string nextTempName() {
-    return kTempPrefix + std::to_string(::getpid()) + "." + std::to_string(g_counter++);
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%ld.%u", kTempPrefix, static_cast<long>(::getpid()), g_counter++);
+    return name;
 }
 
 bool sameFile(int fd, int dirFd, const char* name) {

@@ -22,6 +22,7 @@ namespace {
 // Temporary files of fetches: the prefix, the process and a counter.
 constexpr char kTempPrefix[] = ".varndb-fetch.";
 std::atomic<unsigned> g_counter{0};
+std::atomic<bool> g_unnamed{true};
 
 std::string nextTempName() {
     char name[64];
@@ -152,8 +153,11 @@ FetchedFile::FetchedFile(const std::string& directory, const std::string& name)
     way_ = Way::in_place;
 }
 
+void FetchedFile::useUnnamedFiles(bool on) { g_unnamed = on; }
+
 bool FetchedFile::openTemporary(int mode) {
-    out_ = ::openat(dir_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (g_unnamed) out_ = ::openat(dir_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    else errno = EOPNOTSUPP;
     if (out_ >= 0) {
         way_ = Way::unnamed;
         ::flock(out_, LOCK_EX);  // before it has a name a sweep could see

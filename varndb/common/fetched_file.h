@@ -37,6 +37,10 @@ public:
     // Why the fetch failed, for errText; the path cut to pathWidth characters.
     std::string error(int pathWidth) const;
 
+    // Tests: off, fetches take the way of a file system without unnamed
+    // files (on by default).
+    static void useUnnamedFiles(bool on);
+
 private:
     enum class Fault { none, open, no_reader, no_temporary, write };
     enum class Way { in_place, unnamed, named, gathered };

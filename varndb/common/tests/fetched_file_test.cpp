@@ -103,7 +103,18 @@ TEST_F(FetchedFileTest, ASymlinkIsReplacedAndWhatItPointsToKept) {
 
 // Children killed part-way through their fetch (each holding a part of the
 // file in its temporary file), then one whole fetch: only the target is left.
-TEST_F(FetchedFileTest, FetchesKilledPartWayLeaveNothingAfterTheNextWholeOne) {
+// Both ways: an unnamed temporary file, and a named one where the file
+// system has no unnamed files (then each fetch removes what killed ones left).
+class KilledFetches : public FetchedFileTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override {
+        varndb::FetchedFile::useUnnamedFiles(true);
+        FetchedFileTest::TearDown();
+    }
+};
+
+TEST_P(KilledFetches, LeaveNothingAfterTheNextWholeOne) {
+    varndb::FetchedFile::useUnnamedFiles(GetParam());
     std::ofstream(dir / "f.bin") << "earlier";
     for (int round = 0; round < 3; ++round) {
         int ready[2];
@@ -128,10 +139,16 @@ TEST_F(FetchedFileTest, FetchesKilledPartWayLeaveNothingAfterTheNextWholeOne) {
         ::waitpid(child, nullptr, 0);
         EXPECT_EQ(readAll(dir / "f.bin"), "earlier");
     }
+    if (!GetParam()) {
+        EXPECT_EQ(names().size(), 2u);  // the last one's, beside the copy
+    }
     ASSERT_TRUE(fetch("f.bin", "whole"));
     EXPECT_EQ(names(), std::vector<std::string>{"f.bin"});
     EXPECT_EQ(readAll(dir / "f.bin"), "whole");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, KilledFetches, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "UnnamedFiles" : "NamedFiles"; });
 
 // A temporary file whose fetch has gone is removed by the next fetch into
 // the folder; one whose fetch still holds it stays.

@@ -139,12 +139,59 @@ VARNDB_API void varndb_init_t_varn_orgTovikAddData(t_varn_orgTovikAddData* rec);
 VARNDB_API int varndb_putOrgTovikAddData(const t_varn_orgTovikAddData* rec, char* errText); /* direct SQL only */
 VARNDB_API int varndb_fbg_setimei(const char* laserId, const char* fbgId, const char* imei);
 VARNDB_API int varndb_fbg_setstatusNresult(const char* laserId, const char* fbgId, const char* result);
+
+/* ---- files ----
+ * A local file is the directory, a '/' and the file name; no '/' is put
+ * between them when the directory is empty or already ends with '/' or '\'.
+ * Both back-ends refuse a file name (the caller's for putFile, the stored
+ * one for getFile) with VARNDB_E_LOCAL, before anything else is done with
+ * it, when it is empty ("File name is empty!"), is "." or ".." or holds '/'
+ * or '\' ("File name holds a path!"), or has more than 129 characters
+ * ("File name is too long [>129]!"). Texts quote a path cut to 128
+ * characters in the direct-SQL back-end, whole in the remote-object one. */
+
+/* putFile stores a plain file (also one reached through a symlink). A
+ * device, a pipe, a folder or anything else that is not a plain file is
+ * refused at once, before any work in the database or on the server:
+ * VARNDB_E_LOCAL and "Can't read file <path>: not a plain file!". The
+ * remote-object back-end moves a file in one message and refuses one of
+ * more than 267386880 bytes (255 MiB) with VARNDB_E_FILE_TOO_LARGE, also
+ * one that grows past that while it is read (corvane.h). */
 VARNDB_API int varndb_putFile(const char* imei, const char* fileType, const char* directory, const char* fileName,
                               char* errText);
-/* getFile writes the fetched file beside its target under a temporary name and
-   renames it over the target only once the whole file arrived: a fetch that
-   fails answers its error code and leaves an earlier local copy under the
-   target name as it was, with nothing left beside it. */
+/* getFile puts the fetched file under the directory and the stored name:
+ *   - The name is opened once, never following a symlink and never waiting.
+ *     A device, a pipe with a reader or anything else that is not a plain
+ *     file is written in place (a reader that goes away fails the write;
+ *     the process gets no SIGPIPE). A pipe without a reader fails at once:
+ *     "Can't open file <path> for writing: nothing reads it!".
+ *   - A plain file, a symlink or no file under the name: the fetched file is
+ *     written into a temporary file of the directory and renamed over the
+ *     name only once it arrived whole. A symlink is replaced itself; what it
+ *     points to is never written.
+ *   - Of an earlier plain copy the new file keeps the permission bits (read,
+ *     write, execute of owner, group and others) and nothing else: not the
+ *     owner and group (the fetching user's), not set-id or sticky bits,
+ *     access lists, extended attributes or times; other hard links to the
+ *     copy keep the earlier content.
+ *   - An earlier copy the station may not write is not replaced: "Can't open
+ *     file <path> for writing!".
+ *   - A directory that takes no temporary file (one the station may not
+ *     write): an earlier plain copy that the station may write is written
+ *     over in place once the whole file has been gathered in an unnamed file
+ *     of $TMPDIR (/tmp when unset); the copy keeps its inode, so its owner,
+ *     mode and links too. Only a local failure while copying over it (a full
+ *     disk) can then leave it part-written. Without such a copy: "Can't open
+ *     file <path> for writing!"; without room for the gathering file: "Can't
+ *     open file <path> for writing: its folder takes no temporary file!".
+ *   - A fetch that fails answers its error code (a local write: "Can't write
+ *     file <path>!") and leaves an earlier copy as it was, and nothing beside
+ *     it. So does a fetch whose process is killed: its unnamed temporary file
+ *     goes with the process; where the file system has no unnamed files, the
+ *     named one (".varndb-fetch.<process>.<n>", locked while its fetch runs)
+ *     is removed by the next fetch into that directory.
+ *   - The temporary file's name does not lengthen the path: a directory whose
+ *     path is near the longest a path may be is served as any other. */
 VARNDB_API int varndb_getFile(const char* imei, const char* fileType, const char* directory, char* errText);
 VARNDB_API int varndb_deleteFile(const char* imei, const char* fileType, char* errText);
 

@@ -94,8 +94,3 @@ int norbeck_PhoneFailure(int sesMobile, int iStatus, char* cErrMsg) {
     _Tessel_errorMessage(sesMobile, iStatus, cStatusText);
     return norbeck_Fail(cErrMsg, "%s(Instr: %s)", cStatusText, "sesMobile");
 }
-
-std::string norbeck_JoinPath(const std::string& dir, const std::string& name) {
-    if (!dir.empty() && dir.back() == '/') return dir + name;
-    return dir + "/" + name;
-}

@@ -2,6 +2,7 @@
 // wrapper, and the upload of a directory's "<IMEI>.bin" files.
 #include "NorbeckModule.h"
 
+#include "file_name.h"
 #include "pellin.h"
 
 #include <dirent.h>
@@ -131,7 +132,7 @@ int norbeck_PutBinFilesFromDirToDb(const char* cDirectory, char* cErrMsg) {
         if (dir.empty() || stat(dir.c_str(), &st) != 0) return norbeck_Fail(cErrMsg, "%s not found", dir.c_str());
         std::vector<std::string> names;
         int iNrOfFilesFound = 0;
-        if (norbeck_FindFilesFromDir(dir, norbeck_JoinPath(dir, kBinPattern), names, &iNrOfFilesFound, cErrMsg))
+        if (norbeck_FindFilesFromDir(dir, varndb::join_path(dir, kBinPattern), names, &iNrOfFilesFound, cErrMsg))
             return norbeck_Failed(cErrMsg);
         for (const std::string& name : names) {
             int iIsCandidateForDb = 0;
@@ -140,7 +141,7 @@ int norbeck_PutBinFilesFromDirToDb(const char* cDirectory, char* cErrMsg) {
             const std::string imei = name.substr(0, kImeiLength);
             if (norbeck_PutFileToDb(imei.c_str(), "bin", dir.c_str(), name.c_str(), cErrMsg) != 0)
                 return norbeck_Failed(cErrMsg);
-            const std::string path = norbeck_JoinPath(dir, name);
+            const std::string path = varndb::join_path(dir, name);
             if (pellin_DeleteBinFileFromDisk(path.c_str(), cErrMsg) != 0) return norbeck_Failed(cErrMsg);
         }
         return 0;

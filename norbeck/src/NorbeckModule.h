@@ -36,8 +36,6 @@ std::string norbeck_Printable(const char* text);
 // A phone-access call gave a non-zero status: its status text followed by
 // "(Instr: sesMobile)", the failure trace; gives -1.
 int norbeck_PhoneFailure(int sesMobile, int iStatus, char* cErrMsg);
-// Joins a directory and a name with '/' (none added after a trailing '/').
-std::string norbeck_JoinPath(const std::string& dir, const std::string& name);
 
 // Runs an operation's body; an exception becomes -1 with a text.
 template <class F>

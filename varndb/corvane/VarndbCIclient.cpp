@@ -23,11 +23,6 @@ std::string passwordPart(const char* password) {
     return p.size() > 1 ? p.substr(1, 3) : std::string();
 }
 
-std::string joinPath(const std::string& directory, const std::string& name) {
-    if (directory.empty() || directory.back() == '/' || directory.back() == '\\') return directory + name;
-    return directory + "/" + name;
-}
-
 } // namespace corvane
 
 VarndbCIclient::~VarndbCIclient() {

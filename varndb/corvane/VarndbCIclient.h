@@ -12,6 +12,8 @@
 #include "VarndbCI.hh"
 #include "varndb.h"
 
+#include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
 
@@ -77,9 +79,14 @@ namespace corvane {
 std::string makeClientId(const std::string& macId, long long startSeconds, int pid);
 // The password's second to fourth characters (fewer for a shorter one).
 std::string passwordPart(const char* password);
-// directory + a separator + name; no separator when the directory is empty
-// or already ends with '/' or '\'.
-std::string joinPath(const std::string& directory, const std::string& name);
+// Reads a file to be stored into the sequence that carries it, sized from
+// the size looked up: the bytes are read once, into their place. More than
+// that is read on in steps of 64 KiB (only then is the sequence grown and
+// copied), up to `limit` bytes: one byte more is too large. A file that
+// shrank is cut to what was read.
+enum class ReadOutcome { whole, failed, too_large };
+ReadOutcome readWhole(const std::function<long(void*, std::size_t)>& read, std::uint64_t size, std::uint32_t limit,
+                      VarndbCI::DataSeq& data);
 
 // Low 32 bits of a server's 64-bit result.
 inline int low32(long long v) { return static_cast<int>(static_cast<unsigned int>(v)); }

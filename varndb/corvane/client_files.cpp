@@ -5,62 +5,85 @@
 #include "corvane.h"
 #include "errtext.h"
 #include "fetched_file.h"
+#include "file_name.h"
+#include "source_file.h"
 
-#include <cstdio>
-#include <filesystem>
+#include <algorithm>
 
 namespace {
 
 const char* text(const CORBA::String_var& s) { return s.in() ? s.in() : ""; }
 
-// A name the server hands out must stay inside the caller's directory.
-bool safeName(const char* name) {
-    std::string n = name;
-    return n.find('/') == std::string::npos && n.find('\\') == std::string::npos && n.find("..") == std::string::npos;
-}
-
-// Reads the whole file straight into the sequence that carries it, sized
-// from the file's size: the bytes are read once, into their place. A file
-// that grew while it was read is read on in steps of 64 KiB (only then is
-// the sequence grown and copied); one that shrank is cut to what was read.
-bool readInto(const std::string& path, std::uintmax_t size, VarndbCI::DataSeq& data) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    data.length(static_cast<CORBA::ULong>(size));
-    CORBA::ULong have = static_cast<CORBA::ULong>(std::fread(data.get_buffer(), 1, data.length(), f));
-    while (have == data.length()) {
-        const int next = std::fgetc(f);
-        if (next == EOF) break;
-        data.length(have + 65536);
-        CORBA::Octet* buffer = data.get_buffer();
-        buffer[have++] = static_cast<CORBA::Octet>(next);
-        have += static_cast<CORBA::ULong>(std::fread(buffer + have, 1, data.length() - have, f));
-    }
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    data.length(have);
-    return ok;
+void putTooLarge(char* errText, const char* fileName, std::uint64_t size) {
+    varndb::put_text(errText, "File <%s> has %ju bytes, more than the %u a remote call carries!", fileName,
+                     static_cast<std::uintmax_t>(size), CORVANE_MAX_FILE_SIZE);
 }
 
 } // namespace
 
+namespace corvane {
+
+ReadOutcome readWhole(const std::function<long(void*, std::size_t)>& read, std::uint64_t size, std::uint32_t limit,
+                      VarndbCI::DataSeq& data) {
+    data.length(static_cast<CORBA::ULong>(std::min<std::uint64_t>(size, limit)));
+    CORBA::ULong have = 0;
+    for (;;) {
+        if (have == data.length()) {
+            // Whether more comes, without growing the sequence for nothing.
+            unsigned char next;
+            const long r = read(&next, 1);
+            if (r < 0) return ReadOutcome::failed;
+            if (r == 0) break;
+            if (have == limit) return ReadOutcome::too_large;
+            data.length(static_cast<CORBA::ULong>(std::min<std::uint64_t>(have + 65536ull, limit)));
+            data.get_buffer()[have++] = next;
+            continue;
+        }
+        const long r = read(data.get_buffer() + have, data.length() - have);
+        if (r < 0) return ReadOutcome::failed;
+        if (r == 0) break;
+        have += static_cast<CORBA::ULong>(r);
+    }
+    data.length(have);
+    return ReadOutcome::whole;
+}
+
+} // namespace corvane
+
 int VarndbCIclient::putFile(const char* imei, const char* fileType, const char* directory, const char* fileName,
                             char* errText) {
     varndb::clear_text(errText);
-    const std::string path = corvane::joinPath(directory, fileName);
-    // A file that cannot fit one remote message is refused here: the call
-    // would fail whatever the reconnect loop did.
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > CORVANE_MAX_FILE_SIZE) {
-        varndb::put_text(errText, "File <%s> has %ju bytes, more than the %u a remote call carries!", fileName, size,
-                         CORVANE_MAX_FILE_SIZE);
+    if (const char* fault = varndb::file_name_fault(fileName)) {
+        varndb::put_text(errText, "%s", fault);
+        return VARNDB_E_LOCAL;
+    }
+    const std::string path = varndb::join_path(directory, fileName);
+    varndb::SourceFile local(path);
+    if (local.state() == varndb::SourceFile::State::not_plain) {
+        varndb::put_not_plain_text(errText, path);
+        return VARNDB_E_LOCAL;
+    }
+    if (local.state() != varndb::SourceFile::State::ok) {
+        varndb::put_text(errText, "Can't open file <%s>!", fileName);
+        return VARNDB_E_LOCAL;
+    }
+    // A file that cannot fit one remote message is refused here, also one
+    // that grows past the limit while it is read: the call would fail
+    // whatever the reconnect loop did.
+    if (local.size() > CORVANE_MAX_FILE_SIZE) {
+        putTooLarge(errText, fileName, local.size());
         return VARNDB_E_FILE_TOO_LARGE;
     }
     VarndbCI::DataSeq data;
-    if (!readInto(path, ec ? 0 : size, data)) {
+    switch (corvane::readWhole([&](void* b, std::size_t n) { return local.read(b, n); }, local.size(),
+                               CORVANE_MAX_FILE_SIZE, data)) {
+    case corvane::ReadOutcome::whole: break;
+    case corvane::ReadOutcome::failed:
         varndb::put_text(errText, "Can't open file <%s>!", fileName);
         return VARNDB_E_LOCAL;
+    case corvane::ReadOutcome::too_large:
+        putTooLarge(errText, fileName, std::max<std::uint64_t>(local.sizeNow(), CORVANE_MAX_FILE_SIZE + 1ull));
+        return VARNDB_E_FILE_TOO_LARGE;
     }
     CORBA::String_var message;
     try {
@@ -86,16 +109,14 @@ int VarndbCIclient::getFile(const char* imei, const char* fileType, const char* 
     }
     varndb::put_text(errText, "%s", text(message));
     if (r != 0) return r;
-    std::string path = corvane::joinPath(directory, text(name));
-    // Written beside the target, renamed over it once whole: a failed write
-    // leaves an earlier copy as it was.
-    bool written = false;
-    if (safeName(text(name))) {
-        varndb::FetchedFile local(path);
-        written = local.ok() && local.write(data->get_buffer(), data->length()) && local.finish();
+    // The name comes from the server: it never leads out of the directory.
+    if (const char* fault = varndb::file_name_fault(text(name))) {
+        varndb::put_text(errText, "%s", fault);
+        return VARNDB_E_LOCAL;
     }
-    if (!written) {
-        varndb::put_text(errText, "Can't open file <%s> for writing!", path.c_str());
+    varndb::FetchedFile local(directory, text(name));
+    if (!(local.ok() && local.write(data->get_buffer(), data->length()) && local.finish())) {
+        varndb::put_text(errText, "%s", local.error(-1).c_str());
         return VARNDB_E_LOCAL;
     }
     return r;

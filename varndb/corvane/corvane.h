@@ -26,7 +26,9 @@
  * CORVANE_MAX_FILE_SIZE bytes (255 MiB) can be stored and fetched.
  * varndb_putFile of a larger file is refused before anything is sent and
  * without the reconnect loop: VARNDB_E_FILE_TOO_LARGE and
- * "File <name> has <n> bytes, more than the 267386880 a remote call carries!". */
+ * "File <name> has <n> bytes, more than the 267386880 a remote call carries!".
+ * A file that grows past the limit while it is read is refused alike: no
+ * more than CORVANE_MAX_FILE_SIZE + 1 bytes of it are read. */
 #define CORVANE_MAX_MESSAGE_SIZE (256u * 1024u * 1024u)
 #define CORVANE_MAX_FILE_SIZE (255u * 1024u * 1024u)
 

@@ -125,12 +125,6 @@ int guarded(char* errText, F&& body) noexcept {
         return -22;  // VARNDB_E_LOCAL
     }
 }
-// Joins a directory and a file name with '/': none when the directory is
-// empty or already ends with '/' or '\\'.
-std::string joinPath(const char* directory, const char* name);
-// A name the database gives for a local file: not empty, no path
-// separator, no "..".
-bool isPlainFileName(std::string_view name);
 
 } // namespace dalmire
 

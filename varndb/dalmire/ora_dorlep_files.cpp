@@ -8,11 +8,11 @@
 
 #include "errtext.h"
 #include "fetched_file.h"
+#include "file_name.h"
+#include "source_file.h"
 #include "varndb.h"
 
-#include <cstdio>
 #include <memory>
-#include <optional>
 
 namespace dalmire {
 namespace {
@@ -26,7 +26,7 @@ constexpr const char* kDeleteBlock =
     "begin :n_returnValue := mero . ImeiFiles . deleteFile ( :v_imei , :v_fileType , :v_errorMessage ) ; END ;";
 
 constexpr std::int32_t kChunk = 32000;
-constexpr std::size_t kImeiCapacity = 17, kTypeCapacity = 21, kNameCapacity = 129;
+constexpr std::size_t kImeiCapacity = 17, kTypeCapacity = 21, kNameCapacity = varndb::kMaxFileName;
 
 using Chunk = sql::Raw<kChunk>;
 
@@ -47,11 +47,6 @@ struct FileKey {
     sql::Bind imeiBind() { return inText(imei, imeiLen, kImeiCapacity); }
     sql::Bind typeBind() { return inText(fileType, typeLen, kTypeCapacity); }
 };
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 void runClose(StoreStep& s) {
     const sql::Bind binds[] = {s.retBind(), s.messageBind()};
@@ -98,9 +93,8 @@ int keyTextsCheck(char* errText, const char* imei, const char* fileType) {
 
 // Steps of putFile between the connection check and the end of the
 // transaction; the close block and the ROLLBACK of a failure included.
-int upload(FileKey key, const char* fileName, const std::string& path, char* errText) {
-    File local(std::fopen(path.c_str(), "rb"));
-    if (!local) {
+int upload(FileKey key, const char* fileName, const std::string& path, varndb::SourceFile& local, char* errText) {
+    if (local.state() != varndb::SourceFile::State::ok) {
         varndb::put_text(errText, "Can't open file <%.128s>!", path.c_str());
         return VARNDB_E_LOCAL;
     }
@@ -113,20 +107,17 @@ int upload(FileKey key, const char* fileName, const std::string& path, char* err
     }
     bool readFailed = false;
     if (s.ok()) {
-        long size = -1;
-        if (std::fseek(local.get(), 0, SEEK_END) == 0) size = std::ftell(local.get());
-        readFailed = size < 0 || std::fseek(local.get(), 0, SEEK_SET) != 0;
+        const std::uint64_t size = local.size();
         auto chunk = std::make_unique<Chunk>();
         std::int32_t length = 0;
         const sql::Bind binds[] = {s.retBind(), sql::bind_raw(sql::Dir::in, *chunk), sql::bind_int(sql::Dir::in, length),
                                    s.messageBind()};
         // size / 32000 full chunks and one last chunk of the rest, even
         // when that is empty.
-        const long rounds = readFailed ? 0 : size / kChunk + 1;
-        for (long i = 0; i < rounds && s.ok(); ++i) {
+        const std::uint64_t rounds = size / kChunk + 1;
+        for (std::uint64_t i = 0; i < rounds && s.ok(); ++i) {
             length = i + 1 < rounds ? kChunk : static_cast<std::int32_t>(size % kChunk);
-            if (std::fread(chunk->arr, 1, static_cast<std::size_t>(length), local.get()) !=
-                static_cast<std::size_t>(length)) {
+            if (!local.readExact(chunk->arr, static_cast<std::size_t>(length))) {
                 readFailed = true;
                 break;
             }
@@ -134,7 +125,6 @@ int upload(FileKey key, const char* fileName, const std::string& path, char* err
             s.ca = sql::execute(kAppendBlock, binds);
         }
     }
-    local.reset();
     if (readFailed) {
         varndb::put_text(errText, "Can't read file <%.128s>!", path.c_str());
         closeAfterFailure();
@@ -158,14 +148,16 @@ int download(FileKey key, const char* directory, char* errText) {
         s.ca = runWithRerun(kOpenBlock, binds);
     }
     if (s.ok()) {
-        std::string name(storedName.view());
-        std::string path = joinPath(directory, name.c_str());
         // The name comes from the database: it never leads out of the directory.
-        // Written beside the target, renamed over it once whole.
-        std::optional<varndb::FetchedFile> local;
-        if (isPlainFileName(name)) local.emplace(path);
-        if (!local || !local->ok()) {
-            varndb::put_text(errText, "Can't open file <%.128s> for writing!", path.c_str());
+        const std::string name(storedName.view());
+        if (const char* fault = varndb::file_name_fault(name)) {
+            varndb::put_text(errText, "%s", fault);
+            closeAfterFailure();
+            return VARNDB_E_LOCAL;
+        }
+        varndb::FetchedFile local(directory ? directory : "", name);
+        if (!local.ok()) {
+            varndb::put_text(errText, "%s", local.error(128).c_str());
             closeAfterFailure();
             return VARNDB_E_LOCAL;
         }
@@ -184,7 +176,7 @@ int download(FileKey key, const char* directory, char* errText) {
                 badLength = true;
                 break;
             }
-            if (!local->write(chunk->arr, static_cast<std::size_t>(length))) {
+            if (!local.write(chunk->arr, static_cast<std::size_t>(length))) {
                 writeFailed = true;
                 break;
             }
@@ -197,14 +189,14 @@ int download(FileKey key, const char* directory, char* errText) {
             return VARNDB_E_ORACLE;
         }
         if (writeFailed && s.ok()) {
-            varndb::put_text(errText, "Can't write file <%.128s>!", path.c_str());
+            varndb::put_text(errText, "%s", local.error(128).c_str());
             closeAfterFailure();
             return VARNDB_E_LOCAL;
         }
         if (s.ok()) runClose(s);
         // The whole file arrived: only now does it take the target's place.
-        if (s.ok() && !local->finish()) {
-            varndb::put_text(errText, "Can't write file <%.128s>!", path.c_str());
+        if (s.ok() && !local.finish()) {
+            varndb::put_text(errText, "%s", local.error(128).c_str());
             return VARNDB_E_LOCAL;
         }
     }
@@ -223,12 +215,22 @@ int removeStored(FileKey key, char* errText) {
 }
 
 int putFile(const char* imei, const char* fileType, const char* directory, const char* fileName, char* errText) {
-    std::string path = joinPath(directory, fileName);
     varndb::clear_text(errText);
     if (int c = keyTextsCheck(errText, imei, fileType)) return c;
-    if (int c = checkTexts(errText, {{"File name", fileName, kNameCapacity}})) return c;
+    const std::string name = fileName ? fileName : "";
+    if (const char* fault = varndb::file_name_fault(name)) {
+        varndb::put_text(errText, "%s", fault);
+        return VARNDB_E_LOCAL;
+    }
+    const std::string path = varndb::join_path(directory ? directory : "", name);
+    // A source that is not a plain file is refused before any statement.
+    varndb::SourceFile local(path);
+    if (local.state() == varndb::SourceFile::State::not_plain) {
+        varndb::put_not_plain_text(errText, path);
+        return VARNDB_E_LOCAL;
+    }
     if (int c = connectionCheck(errText, VARNDB_E_NOT_CONNECTED)) return c;
-    int r = upload({imei, fileType}, fileName, path, errText);
+    int r = upload({imei, fileType}, name.c_str(), path, local, errText);
     autoDisconnect();
     return r;
 }

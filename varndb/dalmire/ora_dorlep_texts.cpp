@@ -48,15 +48,4 @@ void putOracleError(char* errText, const sql::Sqlca& ca) {
 
 void putInternalError(char* errText) noexcept { varndb::put_text(errText, "VaRndb.dll: internal error!"); }
 
-std::string joinPath(const char* directory, const char* name) {
-    std::string path = directory ? directory : "";
-    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-    return path + (name ? name : "");
-}
-
-bool isPlainFileName(std::string_view name) {
-    return !name.empty() && name.find_first_of("/\\") == std::string_view::npos &&
-           name.find("..") == std::string_view::npos;
-}
-
 } // namespace dalmire

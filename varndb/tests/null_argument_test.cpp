@@ -2,31 +2,11 @@
 // one to the test database, the remote-object one to the test server),
 // refuse a NULL record, code, length or buffer alike: VARNDB_E_NULL and
 // "One parameter is NULL!", with nothing sent.
-#include "halden.h"
-#include "pclock.h"
-#include "station_db.h"
-#include "sql_session.h"
-#include "test_server.h"
-#include "varndb.h"
+#include "backend_fixture.h"
 
-#include <dlfcn.h>
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <string>
 #include <tuple>
 
 namespace {
-
-struct Backend {
-    const char* name;
-    const char* library;
-    bool remote;
-};
-
-const Backend kDalmire{"Dalmire", DALMIRE_LIBRARY_PATH, false};
-const Backend kCorvane{"Corvane", CORVANE_LIBRARY_PATH, true};
 
 // Valid arguments besides the NULL one.
 struct Args {
@@ -73,46 +53,13 @@ std::vector<Case> cases() {
     return out;
 }
 
-class NullArgument : public ::testing::TestWithParam<Case> {
+class NullArgument : public ::testing::TestWithParam<Case>, protected ConnectedBackend {
 protected:
     const Backend& backend() const { return std::get<0>(GetParam()); }
     const NullRow& row() const { return std::get<1>(GetParam()); }
 
-    void SetUp() override {
-        PGTEST_REQUIRE_SERVER(admin);
-        ASSERT_TRUE(admin.exec("SELECT mero_test.reset(); DELETE FROM mero.station;"));
-        char mac[HALDEN_MAC_SIZE] = {}, host[HALDEN_NAME_SIZE] = {}, ip[HALDEN_IP_SIZE] = {};
-        getMACId(mac);
-        getHostData(host, ip);
-        pgtest::register_station(admin, mac);
-        if (backend().remote) {
-            setenv("OMNIORB_CONFIG", "/dev/null", 1);
-            ASSERT_TRUE(server.start()) << "the test server did not start";
-            admin.exec("UPDATE mero.server_ref SET ior = '" + server.ior() + "', default_ior = '" + server.ior() + "'");
-        }
-        pclock::use_virtual_time(0);  // a reconnect would show as time passing
-        lib = dlopen(backend().library, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(lib, nullptr) << dlerror();
-        auto connect = reinterpret_cast<decltype(&varndb_Connect)>(dlsym(lib, "varndb_Connect"));
-        ASSERT_NE(connect, nullptr);
-        char err[256] = {};
-        ASSERT_EQ(connect(pgtest::station_login().c_str(), "secret", pgtest::database().c_str(), err), 0) << err;
-        if (backend().remote) {
-            ASSERT_EQ(server.command("clear"), "ok");
-        }
-    }
-    void TearDown() override {
-        if (lib) {
-            if (auto disconnect = reinterpret_cast<decltype(&varndb_Disconnect)>(dlsym(lib, "varndb_Disconnect")))
-                disconnect();
-        }
-        server.stop();
-        pclock::use_real_time();
-    }
-
-    pgtest::Admin admin;
-    TestServer server;
-    void* lib = nullptr;
+    void SetUp() override { connectBackend(backend()); }
+    void TearDown() override { disconnectBackend(); }
 };
 
 TEST_P(NullArgument, RefusedWithoutAnythingSent) {

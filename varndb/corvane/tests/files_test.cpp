@@ -6,9 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -95,23 +96,18 @@ TEST_F(CorvaneFiles, AFileOfSeveralMegabytesTravelsWhole) {
     EXPECT_EQ(server.calls("registration").size(), 0u);
 }
 
-// A local file whose size is not known before it is read (a pipe, here fed
-// by a writer thread) is read on past the size looked up, in steps, and
-// sent whole: the bytes of several steps and a part of one.
-TEST_F(CorvaneFiles, AFileLongerThanItsLookedUpSizeIsSentWhole) {
-    std::string bytes(3 * 65536 + 1234, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7) ^ (i >> 9));
+// A source that is not a plain file (a pipe, here fed by a writer that also
+// holds it open for reading) is refused before anything is sent.
+TEST_F(CorvaneFiles, APipeAsTheSourceIsRefused) {
     const fs::path pipe = dir / "in" / "stream.bin";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    std::thread writer([&] { write(pipe, bytes); });
-    const int r = varndb_putFile("490154203237518", "img", (dir / "in").c_str(), "stream.bin", err);
-    writer.join();
-    EXPECT_EQ(r, 0) << err;
-    auto put = server.calls("putFile");
-    ASSERT_EQ(put.size(), 1u);
-    EXPECT_EQ(put[0][5], std::to_string(bytes.size()));
-    EXPECT_EQ(varndb_getFile("490154203237518", "img", (dir / "out").c_str(), err), 0) << err;
-    EXPECT_TRUE(read(dir / "out" / "stream.bin") == bytes);
+    const int feed = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(feed, 0);
+    ASSERT_EQ(::write(feed, "bytes", 5), 5);
+    EXPECT_EQ(varndb_putFile("490154203237518", "img", (dir / "in").c_str(), "stream.bin", err), VARNDB_E_LOCAL);
+    EXPECT_EQ(std::string(err), "Can't read file <" + pipe.string() + ">: not a plain file!");
+    EXPECT_TRUE(server.journal().empty());
+    ::close(feed);
 }
 
 // A file one byte above the largest a remote message carries is refused
@@ -157,7 +153,7 @@ TEST_P(CorvaneServerFileName, IsRefused) {
     ok("reply getFile data 41");
     const std::string out = (dir / "out").string();
     EXPECT_EQ(varndb_getFile("1", "bin", out.c_str(), err), VARNDB_E_LOCAL);
-    EXPECT_EQ(std::string(err), "Can't open file <" + out + "/" + GetParam() + "> for writing!");
+    EXPECT_STREQ(err, "File name holds a path!");
     EXPECT_TRUE(fs::is_empty(dir / "out"));
     EXPECT_FALSE(fs::exists(dir / "evil.bin"));
 }

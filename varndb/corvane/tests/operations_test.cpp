@@ -2,7 +2,10 @@
 // messages, the texts of a call that raises.
 #include "corvane_fixture.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,6 +34,16 @@ struct Args {
     Varn_DorlepData rec{};
     unsigned char fsn[21] = "FSN";
     char err[256] = "junk";
+    // A folder of its own holding an empty plain file, a source to upload.
+    std::string folder = emptyFileFolder();
+    ~Args() { std::filesystem::remove_all(folder); }
+
+    static std::string emptyFileFolder() {
+        std::string tmpl = ::testing::TempDir() + "corvane-op.XXXXXX";
+        if (!mkdtemp(tmpl.data())) return "/nonexistent";
+        std::ofstream(tmpl + "/empty.bin");
+        return tmpl;
+    }
 };
 
 using Call = std::function<int(Args&)>;
@@ -138,7 +151,7 @@ const auto kOperations = ::testing::Values(
     OP("getFlashSerialNumber", "getFlashSerialNumber", kNotConnected, "junk",
        varndb_getFlashSerialNumber(a.out, &a.n, a.err)),
     OP("putFile", "putFile", kNotConnected, "putFile() returns (-99) (Can't execute command on server!",
-       varndb_putFile("1", "t", "/dev", "null", a.err)),
+       varndb_putFile("1", "t", a.folder.c_str(), "empty.bin", a.err)),
     OP("getFile", "getFile", kNotConnected, "getFile() returns (-99) (Can't execute command on server!",
        varndb_getFile("1", "t", "/tmp", a.err)),
     OP("deleteFile", "deleteFile", kNotConnected, "deleteFile() returns (-99) (Can't execute command on server!",

@@ -114,12 +114,4 @@ INSTANTIATE_TEST_SUITE_P(Texts, PasswordPart,
                                            TextRow{"Empty", "", nullptr, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class JoinPath : public ::testing::TestWithParam<TextRow> {};
-TEST_P(JoinPath, OneSeparator) { EXPECT_EQ(corvane::joinPath(GetParam().a, GetParam().b), GetParam().expected); }
-INSTANTIATE_TEST_SUITE_P(Texts, JoinPath,
-                         ::testing::Values(TextRow{"Plain", "/d", "f", "/d/f"}, TextRow{"TrailingSlash", "/d/", "f", "/d/f"},
-                                           TextRow{"TrailingBackslash", "d\\", "f", "d\\f"},
-                                           TextRow{"EmptyDirectory", "", "f", "f"}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 } // namespace

@@ -7,6 +7,11 @@
 #include <fstream>
 #include <iterator>
 #include <functional>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -245,9 +250,12 @@ TEST_F(DalmireFiles, DownloadOfAFileNotStored) {
 struct NameRow {
     const char* name;
     const char* stored;
-    const char* subdir;  // the directory given, below the test's own
+    const char* subdir;   // the directory given, below the test's own
+    const char* message;  // nullptr: "Can't open file <path> for writing!"
 };
 void PrintTo(const NameRow& r, std::ostream* os) { *os << r.name; }
+
+constexpr const char* kHoldsAPath = "File name holds a path!";
 
 class DownloadRefusedName : public DalmireFiles, public ::testing::WithParamInterface<NameRow> {};
 
@@ -258,7 +266,8 @@ TEST_P(DownloadRefusedName, WritesNothing) {
     std::string target = dir + "/" + row.subdir;
     char err[256] = "";
     EXPECT_EQ(varndb_getFile(imei.c_str(), type.c_str(), target.c_str(), err), VARNDB_E_LOCAL);
-    EXPECT_EQ(std::string(err), "Can't open file <" + target + "/" + row.stored + "> for writing!");
+    EXPECT_EQ(std::string(err),
+              row.message ? row.message : "Can't open file <" + target + "/" + row.stored + "> for writing!");
     EXPECT_EQ(calls("read"), 0);
     EXPECT_EQ(calls("closefile"), 1);  // the stored file is closed again
     std::vector<std::string> left;
@@ -267,12 +276,12 @@ TEST_P(DownloadRefusedName, WritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DownloadRefusedName,
-                         ::testing::Values(NameRow{"ParentDirectory", "../escape.bin", "in"},
-                                           NameRow{"DotDotAlone", "..", "in"},
-                                           NameRow{"Subdirectory", "sub/x.bin", "in"},
-                                           NameRow{"Backslash", "a\\b.bin", "in"},
-                                           NameRow{"AbsolutePath", "/tmp/x.bin", "in"},
-                                           NameRow{"MissingDirectory", "ok.bin", "not-there"}),
+                         ::testing::Values(NameRow{"ParentDirectory", "../escape.bin", "in", kHoldsAPath},
+                                           NameRow{"DotDotAlone", "..", "in", kHoldsAPath},
+                                           NameRow{"Subdirectory", "sub/x.bin", "in", kHoldsAPath},
+                                           NameRow{"Backslash", "a\\b.bin", "in", kHoldsAPath},
+                                           NameRow{"AbsolutePath", "/tmp/x.bin", "in", kHoldsAPath},
+                                           NameRow{"MissingDirectory", "ok.bin", "not-there", nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Read lengths the database gives that are not a chunk of what came back.
@@ -285,7 +294,7 @@ TEST_P(DownloadBadLength, IsAnErrorNotAWrite) {
     EXPECT_EQ(varndb_getFile(imei.c_str(), type.c_str(), dir.c_str(), err), VARNDB_E_ORACLE);
     EXPECT_EQ(std::string(err), "ImeiFiles.read() returns a chunk length of " + std::to_string(GetParam()) +
                                     " for 10 bytes [0..32000]!");
-    EXPECT_EQ(readLocal(dir + "/f.bin"), "");  // created, nothing written
+    EXPECT_FALSE(std::filesystem::exists(dir + "/f.bin"));  // nothing put in place
     EXPECT_EQ(calls("closefile"), 1);
 }
 
@@ -313,19 +322,32 @@ TEST_F(DalmireFiles, DownloadReadErrorKeepsTheEarlierLocalCopy) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
 }
 
+// The target is a pipe of the test's own, written in place; its reader
+// goes away after the first bytes, more than the pipe holds still to come.
 TEST_F(DalmireFiles, DownloadThatCannotBeWrittenIsALocalError) {
-    store(imei, type, "full", content(70000));
+    store(imei, type, "pipe", content(70000));
+    ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
+    const int reader = open((dir + "/pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    std::thread leaver([&] {
+        pollfd first{reader, POLLIN, 0};
+        poll(&first, 1, -1);  // the fetch has begun writing
+        close(reader);
+    });
     char err[256] = "";
-    EXPECT_EQ(varndb_getFile(imei.c_str(), type.c_str(), "/dev", err), VARNDB_E_LOCAL);
-    EXPECT_STREQ(err, "Can't write file </dev/full>!");
+    EXPECT_EQ(varndb_getFile(imei.c_str(), type.c_str(), dir.c_str(), err), VARNDB_E_LOCAL);
+    leaver.join();
+    EXPECT_EQ(std::string(err), "Can't write file <" + dir + "/pipe>!");
     EXPECT_EQ(calls("closefile"), 1);
 }
 
-TEST_F(DalmireFiles, UploadOfADirectoryIsALocalError) {
+TEST_F(DalmireFiles, UploadOfADirectoryIsRefusedBeforeAnyStatement) {
     std::filesystem::create_directory(dir + "/sub");
+    auto before = sql::stats();
     char err[256] = "";
     EXPECT_EQ(varndb_putFile(imei.c_str(), type.c_str(), dir.c_str(), "sub", err), VARNDB_E_LOCAL);
-    EXPECT_EQ(std::string(err), "Can't read file <" + dir + "/sub>!");
+    EXPECT_EQ(std::string(err), "Can't read file <" + dir + "/sub>: not a plain file!");
+    EXPECT_EQ(statementsSince(before), 0);
     EXPECT_EQ(admin.value("SELECT count(*) FROM mero.imei_file"), "0");
     varndb_Disconnect();  // a logoff commits what is still open: nothing is
     EXPECT_EQ(admin.value("SELECT count(*) FROM mero.imei_file"), "0");

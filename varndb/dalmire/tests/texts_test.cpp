@@ -1,5 +1,4 @@
-// Helpers without a database: the path rules, the names a download accepts,
-// the version text.
+// Helpers without a database: the version text.
 #include "dalmire_internal.h"
 #include "varndb.h"
 
@@ -8,37 +7,6 @@
 #include <cstring>
 
 namespace {
-
-struct PathRow {
-    const char* name;
-    const char* directory;
-    const char* file;
-    const char* path;
-};
-void PrintTo(const PathRow& r, std::ostream* os) { *os << r.name; }
-
-class JoinPath : public ::testing::TestWithParam<PathRow> {};
-
-TEST_P(JoinPath, PutsOneSeparator) {
-    EXPECT_EQ(dalmire::joinPath(GetParam().directory, GetParam().file), GetParam().path);
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, JoinPath,
-                         ::testing::Values(PathRow{"Plain", "/data/in", "a.bin", "/data/in/a.bin"},
-                                           PathRow{"TrailingSlash", "/data/in/", "a.bin", "/data/in/a.bin"},
-                                           PathRow{"TrailingBackslash", "C:\\in\\", "a.bin", "C:\\in\\a.bin"},
-                                           PathRow{"EmptyDirectory", "", "a.bin", "a.bin"},
-                                           PathRow{"NullDirectory", nullptr, "a.bin", "a.bin"},
-                                           PathRow{"Root", "/", "a.bin", "/a.bin"},
-                                           PathRow{"Relative", "in", "a.bin", "in/a.bin"}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(DalmireFileName, OnlyPlainNamesAreAccepted) {
-    for (const char* good : {"a.bin", "calibration data 1.bin", ".hidden", "a.b.c"})
-        EXPECT_TRUE(dalmire::isPlainFileName(good)) << good;
-    for (const char* bad : {"", "..", "../a", "a/b", "/abs", "a\\b", "x..y", "dir/"})
-        EXPECT_FALSE(dalmire::isPlainFileName(bad)) << bad;
-}
 
 TEST(DalmireVersion, WholeTextIn22Bytes) {
     char buf[32];

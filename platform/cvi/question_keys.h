@@ -1,4 +1,4 @@
-// Inside the front end: which of the keys typed at an open dialog answer it
+// Inside the front end: which of the keys typed at an open dialog it takes
 // (question_keys.cpp), decided on the platform clock (pclock.h), so that
 // the rules hold in virtual time as they do in real time.
 //
@@ -8,16 +8,17 @@
 // no trace in the answer. Hidden (the terminal too small for the panel), it
 // takes none either, and shown again it waits the whole time anew.
 //
-// A question answered by one key (a message's OK) takes a key only when it
-// stands alone: no other key came within kKeyRepeatGapMs before it, and
-// none follows within that time after it. A held key is a stream of keys
-// that many milliseconds apart, so it answers nothing, neither with its
-// first repeat (which may come after a pause as long as the dwell) nor with
-// its last; a single press answers once that time has passed.
+// A key that answers the question (a message's Enter, Space or Esc; a
+// prompt's Enter or Esc) is taken only when it stands alone among them: no
+// other answering key came within kKeyRepeatGapMs before it, and none
+// follows within that time after it. A held key is a stream of keys that
+// many milliseconds apart, so it answers nothing, neither with its first
+// repeat (which may come after a pause as long as the dwell) nor with its
+// last; a single press answers once that time has passed.
 //
-// A question answered by an entry (a prompt) takes every key once the
-// dwell has passed, however quick: a scanner types its digits and Enter a
-// few milliseconds apart.
+// Other keys (a prompt's digits) are taken at once, in the order typed,
+// however quick: a scanner types its digits and Enter a few milliseconds
+// apart, and its scan is taken whole.
 #pragma once
 
 #include "pclock.h"
@@ -31,11 +32,10 @@ constexpr pclock::Millis kQuestionDwellMs = 400;
 // A terminal repeats a held key every 30 to 50 ms; people tap slower.
 constexpr pclock::Millis kKeyRepeatGapMs = 100;
 
-enum class Answer { OneKey, Entry };
-
 class QuestionKeys {
 public:
-    explicit QuestionKeys(Answer answer) : answer_(answer) {}
+    // `answers` tells the keys that answer the question.
+    explicit QuestionKeys(bool (*answers)(int ch)) : answers_(answers) {}
 
     // The question is on the screen from now (again, after it was hidden):
     // its dwell starts. Called again while it stays shown, it changes
@@ -57,16 +57,15 @@ public:
 private:
     void settle(pclock::Millis now);
 
-    Answer answer_;
+    bool (*answers_)(int ch);
     bool shown_ = false;
     pclock::Millis shown_at_ = 0;
-    std::optional<pclock::Millis> last_key_;
-    struct Candidate {
+    std::optional<pclock::Millis> last_answer_;  // the latest answering key read
+    struct Taken {
         int ch;
-        pclock::Millis at;
+        std::optional<pclock::Millis> lone_since;  // an answering key not yet sure to stand alone
     };
-    std::optional<Candidate> candidate_;  // a lone key, waiting to be sure
-    std::deque<int> taken_;               // keys taken, not yet asked for
+    std::deque<Taken> taken_;  // in the order typed
 };
 
 } // namespace cvi_screen

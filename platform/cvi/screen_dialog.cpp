@@ -4,7 +4,7 @@
 // or Ctrl-L repaints the panel and the box over it. A dialog is answered only
 // by keys pressed once it has been read (question_keys.h): it takes none
 // in its first moments on the screen, its button (a prompt: its line of
-// keys) appearing when it does, and a message takes no held key. It is
+// keys) appearing when it does, and no held key answers it. It is
 // hidden, taking no keys, while the terminal is too small for the panel.
 #include "screen.h"
 
@@ -25,14 +25,18 @@ namespace {
 using cvi_layout::printable;
 using namespace cvi_terminal;
 
+// The keys that answer a message, and a prompt.
+bool answers_message(int ch) { return is_enter(ch) || ch == ' ' || ch == kEscape; }
+bool answers_prompt(int ch) { return is_enter(ch) || ch == kEscape; }
+
 // A framed box over the panel with the title and the message; `extra` rows
 // are left for the caller below the message. It is drawn anew, to the
 // screen's size of the moment, whenever the panel was repainted under it.
 // Its keys go through the rules of question_keys.h.
 class Box {
 public:
-    Box(const char* title, const char* message, int extra, cvi_screen::Answer answer)
-        : title_(title), message_(message), extra_(extra), keys_(answer) {}
+    Box(const char* title, const char* message, int extra, bool (*answers)(int ch))
+        : title_(title), message_(message), extra_(extra), keys_(answers) {}
     ~Box() {
         if (w_) delwin(w_);
         touchwin(stdscr);
@@ -111,7 +115,7 @@ namespace cvi_screen {
 void message_dialog(const char* title, const char* text) {
     if (!active()) return;
     redraw();
-    Box box(title, text, 2, Answer::OneKey);
+    Box box(title, text, 2, answers_message);
     box.open();
     for (;;) {
         if (WINDOW* w = box.window()) {
@@ -125,7 +129,7 @@ void message_dialog(const char* title, const char* text) {
             wrefresh(w);
         }
         const int ch = box.key();
-        if (is_enter(ch) || ch == ' ' || ch == kEscape || ch == ERR) break;
+        if (answers_message(ch) || ch == ERR) break;
     }
 }
 
@@ -135,7 +139,7 @@ int prompt_dialog(const char* title, const char* message, char* buffer, int max_
     std::string entry(buffer, ::strnlen(buffer, static_cast<std::size_t>(max_length)));
     // The default text is offered selected: Enter takes it, typing replaces it.
     bool fresh = true;
-    Box box(title, message, 4, Answer::Entry);
+    Box box(title, message, 4, answers_prompt);
     box.open();
     int result = VAL_USER_CANCEL;
     for (;;) {

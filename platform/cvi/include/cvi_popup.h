@@ -6,9 +6,10 @@
 //
 // A dialog is answered only by someone who could read it: it takes no key
 // in its first 400 ms on the screen (its OK button, or a prompt's line of
-// keys, appears when it does), and a message takes a key only when no
-// other key comes within 100 ms before or after it, so a held key answers
-// nothing. A prompt then takes every key, however quick (a scanner's).
+// keys, appears when it does), and a key that answers it (Enter, Esc; a
+// message's Space) counts only when no other of them comes within 100 ms
+// before or after it, so a held key answers nothing. A prompt takes its
+// other keys at once, however quick (a scanner's digits).
 #pragma once
 
 #include "cvi_util.h"

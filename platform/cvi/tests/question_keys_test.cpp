@@ -16,9 +16,14 @@
 
 namespace {
 
-using cvi_screen::Answer;
 using cvi_screen::QuestionKeys;
 using pclock::Millis;
+
+// The answering keys of the two kinds of question.
+enum class Answer { OneKey, Entry };
+bool answersMessage(int ch) { return ch == '\n' || ch == ' ' || ch == 27; }
+bool answersPrompt(int ch) { return ch == '\n' || ch == 27; }
+QuestionKeys question(Answer answer) { return QuestionKeys(answer == Answer::OneKey ? answersMessage : answersPrompt); }
 
 struct Typed {
     Millis at;  // after the question appeared
@@ -42,7 +47,7 @@ std::vector<Typed> operator+(std::vector<Typed> a, const std::vector<Typed>& b) 
 // each with the moment it was taken ("600:\n" as "600 Enter").
 std::string run(Answer answer, const std::vector<Typed>& typed, Millis hidden_from = -1, Millis shown_again = -1) {
     pclock::use_virtual_time(0);
-    QuestionKeys keys(answer);
+    QuestionKeys keys = question(answer);
     keys.shown();
     std::string taken;
     auto collect = [&] {
@@ -113,10 +118,17 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"TwoQuickTapsAnswerNothing", Answer::OneKey, {{500, '\n'}, {580, '\n'}}, ""},
         KeysCase{"TwoTapsApartAnswerTwice", Answer::OneKey, {{500, '\n'}, {650, ' '}}, "600:Enter 750: "},
         KeysCase{"AScanIsTakenWhole", Answer::Entry,
-                 {{500, '3'}, {503, '5'}, {506, '4'}, {509, '\n'}}, "500:3 503:5 506:4 509:Enter"},
+                 {{500, '3'}, {503, '3'}, {506, '4'}, {509, '\n'}}, "500:3 503:3 506:4 609:Enter"},
         KeysCase{"ADigitTypedWithThePromptsEnterIsDropped", Answer::Entry, {{50, '7'}, {500, '3'}}, "500:3"},
         KeysCase{"AScanStartedTooSoonLosesItsHead", Answer::Entry,
-                 {{394, '1'}, {397, '2'}, {400, '3'}, {403, '\n'}}, "400:3 403:Enter"},
+                 {{394, '1'}, {397, '2'}, {400, '3'}, {403, '\n'}}, "400:3 503:Enter"},
+        KeysCase{"AHeldEnterAnswersNoPrompt", Answer::Entry, stream(500, 1500, 33, '\n'), ""},
+        KeysCase{"KeysTypedAfterAnEnterWaitBehindIt", Answer::Entry, {{500, '1'}, {510, '\n'}, {520, '2'}},
+                 "500:1 610:Enter 610:2"},
+        KeysCase{"ASecondEnterSoonAfterLetsTheDigitsThrough", Answer::Entry,
+                 {{500, '1'}, {510, '\n'}, {520, '2'}, {530, '\n'}}, "500:1 530:2"},
+        KeysCase{"OtherKeysDoNotHideAnAnswer", Answer::OneKey, {{500, '\n'}, {501, '\t'}, {502, 'x'}},
+                 "600:Enter 600:\t 600:x"},
         KeysCase{"AHeldBackspaceInAnEntryRepeats", Answer::Entry, stream(500, 566, 33, '\b'), "500:\b 533:\b 566:\b"},
         KeysCase{"HiddenAndShownAgainItWaitsAnew", Answer::OneKey, {{500, '\n'}, {900, '\n'}}, "1000:Enter", 200, 450},
         KeysCase{"AKeyWhileHiddenIsNobodys", Answer::Entry, {{500, '1'}, {1000, '2'}}, "1000:2", 450, 600},
@@ -127,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
 // can show that it does, and not before.
 TEST(QuestionKeys, TellHowLongTheDialogWaits) {
     pclock::use_virtual_time(0);
-    QuestionKeys keys(Answer::OneKey);
+    QuestionKeys keys = question(Answer::OneKey);
     EXPECT_EQ(keys.wait_ms(), -1);  // not yet shown
     keys.shown();
     EXPECT_EQ(keys.wait_ms(), 400);

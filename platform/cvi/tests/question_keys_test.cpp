@@ -21,8 +21,9 @@ using pclock::Millis;
 
 // The answering keys of the two kinds of question.
 enum class Answer { OneKey, Entry };
-bool answersMessage(int ch) { return ch == '\n' || ch == ' ' || ch == 27; }
-bool answersPrompt(int ch) { return ch == '\n' || ch == 27; }
+constexpr int kEscape = 27;
+bool answersMessage(int ch) { return ch == '\n' || ch == ' ' || ch == kEscape; }
+bool answersPrompt(int ch) { return ch == '\n' || ch == kEscape; }
 QuestionKeys question(Answer answer) { return QuestionKeys(answer == Answer::OneKey ? answersMessage : answersPrompt); }
 
 struct Typed {

@@ -3,10 +3,6 @@
 // turns popups into dialogs while it is showing.
 #pragma once
 
-#include <curses.h>
-
-#include <string>
-
 namespace cvi_screen {
 
 // Whether standard input and output are a terminal the front end can use.
@@ -20,22 +16,17 @@ bool active();
 int shown_panel();
 // Draws the panel again (after a value changed, or new output).
 void redraw();
-// The text fit for one screen line: control bytes shown as "\xNN"
-// (cvi_shown_text.h), newline and tab as blanks.
-std::string printable(const std::string& s);
+// Clears the terminal and draws the panel again, every row of it.
+void repaint();
 // Output pane: lines kept (also those written out again by stop()), and
 // whether they are numbered.
 void set_stdio_options(int max_lines, bool line_numbers);
 
-// Whether the terminal holds the whole panel; when it does not, the screen
-// shows a notice instead, and neither the panel nor a dialog takes keys.
+// Whether the terminal, at the size the screen was drawn for, holds the
+// whole panel; when it does not, the screen shows a notice instead, and
+// neither the panel nor a dialog takes keys. (A key typed before a resize
+// is judged by what was on the screen when it was typed.)
 bool panel_fits();
-
-// The next key for an open dialog, read through its window `w` (in no-delay
-// mode). A resized terminal, or Ctrl-L, repaints the panel and gives
-// KEY_RESIZE: the dialog then draws itself again, over it. Keys that come
-// while the panel does not fit are dropped. ERR: the terminal is gone.
-int dialog_key(WINDOW* w);
 
 // Modal dialogs (the event loop is not pumped while they are up).
 void message_dialog(const char* title, const char* text);

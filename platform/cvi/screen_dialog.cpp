@@ -2,49 +2,41 @@
 // title and the message; a message waits for Enter (or Space, Esc), a prompt
 // edits a one-line entry. The event loop is not pumped meanwhile; a resize
 // or Ctrl-L repaints the panel and the box over it. A dialog is answered only
-// by keys pressed while it is shown: those typed before it was drawn are
-// dropped when it first appears, and it is hidden, taking no keys, while the
-// terminal is too small for the panel.
+// by keys pressed once it has been read (question_keys.h): it takes none
+// in its first moments on the screen, its button (a prompt: its line of
+// keys) appearing when it does, and no held key answers it. It is
+// hidden, taking no keys, while the terminal is too small for the panel.
 #include "screen.h"
 
 #include "cvi_panel.h"
-#include "cvi_shown_text.h"
+#include "question_keys.h"
+#include "screen_layout.h"
+#include "screen_terminal.h"
 
 #include <curses.h>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
-using cvi_screen::printable;
+using cvi_layout::printable;
+using namespace cvi_terminal;
 
-// Lines of at most `width` characters; control bytes are shown (\xNN),
-// newlines break the line.
-std::vector<std::string> wrap(const std::string& raw, int width) {
-    const std::string text = cvi::shown_text(raw);
-    std::vector<std::string> out;
-    std::string line;
-    for (char ch : text) {
-        if (ch == '\n' || static_cast<int>(line.size()) >= width) {
-            out.push_back(line);
-            line.clear();
-            if (ch == '\n') continue;
-        }
-        line += ch == '\t' ? ' ' : ch;
-    }
-    out.push_back(line);
-    return out;
-}
+// The keys that answer a message, and a prompt.
+bool answers_message(int ch) { return is_enter(ch) || ch == ' ' || ch == kEscape; }
+bool answers_prompt(int ch) { return is_enter(ch) || ch == kEscape; }
 
 // A framed box over the panel with the title and the message; `extra` rows
 // are left for the caller below the message. It is drawn anew, to the
 // screen's size of the moment, whenever the panel was repainted under it.
+// Its keys go through the rules of question_keys.h.
 class Box {
 public:
-    Box(const char* title, const char* message, int extra) : title_(title), message_(message), extra_(extra) {}
+    Box(const char* title, const char* message, int extra, bool (*answers)(int ch))
+        : title_(title), message_(message), extra_(extra), keys_(answers) {}
     ~Box() {
         if (w_) delwin(w_);
         touchwin(stdscr);
@@ -55,59 +47,65 @@ public:
 
     // (Re)creates the window, centred, and draws the frame, title and
     // message. False when the screen cannot hold a window, or the panel
-    // under it does not fit and shows its notice.
+    // under it does not fit and shows its notice: the box is hidden.
     bool open() {
         if (w_) delwin(w_);
         w_ = nullptr;
-        if (!cvi_screen::panel_fits()) return false;
-        int width = std::clamp(static_cast<int>(std::max(title_.size(), message_.size())) + 6, 30,
-                               std::max(30, COLS - 4));
-        width = std::min(width, COLS);
-        std::vector<std::string> lines = wrap(message_, width - 4);
-        int max_rows = std::max(1, LINES - 4 - extra_);
-        if (static_cast<int>(lines.size()) > max_rows) lines.resize(static_cast<std::size_t>(max_rows));
-        text_rows_ = static_cast<int>(lines.size());
-        int height = std::min(LINES, text_rows_ + extra_ + 4);
-        w_ = newwin(height, width, std::max(0, (LINES - height) / 2), std::max(0, (COLS - width) / 2));
-        if (!w_) return false;
-        keypad(w_, TRUE);
-        nodelay(w_, TRUE);
-        wborder(w_, '|', '|', '-', '-', '+', '+', '+', '+');
-        wattron(w_, A_BOLD);
-        mvwaddnstr(w_, 0, 2, (" " + printable(title_) + " ").c_str(), width - 4);
-        wattroff(w_, A_BOLD);
-        for (int i = 0; i < text_rows_; ++i)
-            mvwaddnstr(w_, 2 + i, 2, lines[static_cast<std::size_t>(i)].c_str(), width - 4);
-        return true;
+        if (cvi_screen::panel_fits()) {
+            const cvi_layout::Box box = cvi_layout::dialog_box(title_, message_, extra_, drawn_size());
+            w_ = newwin(box.height, box.width, box.y, box.x);
+            if (w_) {
+                keypad(w_, TRUE);
+                nodelay(w_, TRUE);
+                wborder(w_, '|', '|', '-', '-', '+', '+', '+', '+');
+                wattron(w_, A_BOLD);
+                mvwaddnstr(w_, 0, 2, (" " + printable(title_) + " ").c_str(), box.width - 4);
+                wattroff(w_, A_BOLD);
+                text_rows_ = static_cast<int>(box.message.size());
+                for (int i = 0; i < text_rows_; ++i)
+                    mvwaddnstr(w_, 2 + i, 2, box.message[static_cast<std::size_t>(i)].c_str(), box.width - 4);
+                return true;
+            }
+        }
+        keys_.hidden();
+        return false;
     }
 
     WINDOW* window() const { return w_; }
-    // To be called just before the box goes to the screen: the first time,
-    // the keys typed until then (meant for the panel, or ahead of a question
-    // not yet read) are dropped. Dropped before the box is drawn rather than
-    // after, so that no key pressed once it is seen can be lost.
-    void showing() {
-        if (fresh_) flushinp();
-        fresh_ = false;
-    }
+    // To be called just before the box goes to the screen: from the first
+    // time on (and again after it was hidden), it waits its dwell.
+    void showing() { keys_.shown(); }
+    // Whether the box takes keys, its dwell passed.
+    bool taking_keys() const { return keys_.taking_keys(); }
     // The first row below the message.
     int below() const { return text_rows_ + 3; }
     int width() const { return w_ ? getmaxx(w_) - 4 : 0; }
 
-    // The next key; a repaint of the panel (resize, Ctrl-L) draws the box
-    // again and gives KEY_RESIZE.
+    // The next key the box takes. KEY_RESIZE: draw the box again (the panel
+    // under it was repainted, or the box now takes keys). ERR: the terminal
+    // is gone.
     int key() {
-        const int ch = w_ ? cvi_screen::dialog_key(w_) : cvi_screen::dialog_key(stdscr);
-        if (ch == KEY_RESIZE) open();
-        return ch;
+        for (;;) {
+            if (const std::optional<int> taken = keys_.next()) return *taken;
+            const bool was_taking = keys_.taking_keys();
+            const int ch = read_key(w_ ? w_ : stdscr, keys_.wait_ms());
+            if (ch == ERR) return ERR;
+            if (ch == KEY_RESIZE || ch == kCtrlL) {
+                if (ch == kCtrlL) cvi_screen::repaint();
+                open();
+                return KEY_RESIZE;
+            }
+            if (ch != kNoKey) keys_.key(ch);  // while the box is hidden, the key is nobody's
+            if (!was_taking && keys_.taking_keys()) return KEY_RESIZE;
+        }
     }
 
 private:
     std::string title_, message_;
     int extra_;
+    cvi_screen::QuestionKeys keys_;
     WINDOW* w_ = nullptr;
     int text_rows_ = 0;
-    bool fresh_ = true;
 };
 
 } // namespace
@@ -117,18 +115,21 @@ namespace cvi_screen {
 void message_dialog(const char* title, const char* text) {
     if (!active()) return;
     redraw();
-    Box box(title, text, 2);
+    Box box(title, text, 2, answers_message);
     box.open();
     for (;;) {
         if (WINDOW* w = box.window()) {
-            wattron(w, A_REVERSE);
-            mvwaddstr(w, box.below(), 2, "[ OK ]");
-            wattroff(w, A_REVERSE);
+            // The button appears once the box takes keys.
+            if (box.taking_keys()) {
+                wattron(w, A_REVERSE);
+                mvwaddstr(w, box.below(), 2, "[ OK ]");
+                wattroff(w, A_REVERSE);
+            }
             box.showing();
             wrefresh(w);
         }
-        int ch = box.key();
-        if (ch == '\n' || ch == '\r' || ch == KEY_ENTER || ch == ' ' || ch == 27 || ch == ERR) break;
+        const int ch = box.key();
+        if (answers_message(ch) || ch == ERR) break;
     }
 }
 
@@ -138,7 +139,7 @@ int prompt_dialog(const char* title, const char* message, char* buffer, int max_
     std::string entry(buffer, ::strnlen(buffer, static_cast<std::size_t>(max_length)));
     // The default text is offered selected: Enter takes it, typing replaces it.
     bool fresh = true;
-    Box box(title, message, 4);
+    Box box(title, message, 4, answers_prompt);
     box.open();
     int result = VAL_USER_CANCEL;
     for (;;) {
@@ -156,23 +157,24 @@ int prompt_dialog(const char* title, const char* message, char* buffer, int max_
             if (fresh) wattron(w, A_REVERSE);
             mvwaddstr(w, row, 2, printable(shown).c_str());
             wattroff(w, A_UNDERLINE | A_REVERSE);
-            mvwaddnstr(w, row + 2, 2, "Enter: OK   Esc: cancel", width);
+            // The keys' line appears once the box takes keys.
+            if (box.taking_keys()) mvwaddnstr(w, row + 2, 2, "Enter: OK   Esc: cancel", width);
             wmove(w, row, 2 + static_cast<int>(shown.size()));
             box.showing();
             wrefresh(w);
         }
-        int ch = box.key();
-        if (ch == '\n' || ch == '\r' || ch == KEY_ENTER) {
+        const int ch = box.key();
+        if (is_enter(ch)) {
             std::memcpy(buffer, entry.data(), entry.size());
             buffer[entry.size()] = '\0';
             result = 0;
             break;
         }
-        if (ch == 27 || ch == ERR) break;
-        if (ch == KEY_BACKSPACE || ch == 127 || ch == 8) {
+        if (ch == kEscape || ch == ERR) break;
+        if (is_backspace(ch)) {
             if (!entry.empty()) entry.pop_back();
             fresh = false;
-        } else if (ch >= 32 && ch < 127) {
+        } else if (ch >= 32 && ch < kDelete) {
             if (fresh) entry.clear();
             fresh = false;
             if (entry.size() < static_cast<std::size_t>(max_length)) entry += static_cast<char>(ch);

@@ -5,6 +5,7 @@
 #include "case_runner.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using cvi_testing::row_starting;
 using cvi_testing::TmuxProgram;
+using cvi_testing::wait_for_question;
 using cvi_testing::with_row;
 
 const std::string kImei = "354812345678903";
@@ -36,7 +38,7 @@ TEST(TamselScreen, AnOperatorWritesAnImeiToASimulatedPhone) {
     ASSERT_TRUE(tamsel.wait_for_idle("Status: FTM mode: done")) << tamsel.screen();
 
     tamsel.keys("Tab Tab Tab Enter");  // Write IMEI
-    ASSERT_TRUE(tamsel.wait_for("Please input IMEI")) << tamsel.screen();
+    ASSERT_TRUE(wait_for_question(tamsel, "Please input IMEI")) << tamsel.screen();
     tamsel.type(kImei);
     tamsel.keys("Enter");
     ASSERT_TRUE(tamsel.wait_for_idle("Status: Write IMEI: done")) << tamsel.screen();
@@ -61,13 +63,18 @@ std::string dialogRow(const std::string& text) { return "| " + text; }
 
 // What the entry of an open prompt holds: the row two below its message,
 // inside the frame ("(no prompt)" when the screen shows none).
-std::string promptEntry(const std::string& screen, const std::string& message) {
+std::vector<std::string> rowsOf(const std::string& screen) {
     std::vector<std::string> rows;
     for (std::size_t begin = 0; begin < screen.size();) {
         const std::size_t end = std::min(screen.find('\n', begin), screen.size());
         rows.push_back(screen.substr(begin, end - begin));
         begin = end + 1;
     }
+    return rows;
+}
+
+std::string promptEntry(const std::string& screen, const std::string& message) {
+    const std::vector<std::string> rows = rowsOf(screen);
     for (std::size_t r = 0; r + 2 < rows.size(); ++r) {
         const std::size_t left = rows[r].find(dialogRow(message));
         if (left == std::string::npos) continue;
@@ -142,7 +149,7 @@ TEST_F(TamselOnScreen, AResizeDuringAPromptLeavesThePanelAsAFreshStartDrawsIt) {
     tamsel_->keys("Tab Tab Tab Tab Enter");  // Set FTM flag: fails, there is no session
     ASSERT_TRUE(tamsel_->wait_for_idle("Status: Set FTM flag: FAILED")) << tamsel_->screen();
     tamsel_->keys("Tab Enter");  // Write IMEI: no IMEI can be read, so it prompts
-    ASSERT_TRUE(tamsel_->wait_for("Please input IMEI")) << tamsel_->screen();
+    ASSERT_TRUE(wait_for_question(*tamsel_, "Please input IMEI")) << tamsel_->screen();
     const std::string prompt = tamsel_->visible();
 
     tamsel_->resize(60, 8);
@@ -200,10 +207,12 @@ TEST_F(TamselOnScreenKeys, TheLedTestAsksEachQuestionOfKeysPressedOnceItIsShown)
     ASSERT_TRUE(tamsel_->wait_for(dialogRow(questions[0]))) << tamsel_->screen();
     ASSERT_TRUE(drawnAt(100, 31, dialogRow(questions[0]))) << tamsel_->visible();
     for (std::size_t i = 1; i < std::size(questions); ++i) {
+        ASSERT_TRUE(wait_for_question(*tamsel_, dialogRow(questions[i - 1]))) << tamsel_->screen();
         tamsel_->keys("Enter");
         ASSERT_TRUE(tamsel_->wait_for(dialogRow(questions[i]))) << tamsel_->screen();
     }
     EXPECT_EQ(tamsel_->screen().find("Status: LED test:"), std::string::npos) << tamsel_->screen();
+    ASSERT_TRUE(wait_for_question(*tamsel_, dialogRow(questions[8]))) << tamsel_->screen();
     tamsel_->keys("Enter");
     EXPECT_TRUE(tamsel_->wait_for_idle("Status: LED test: done")) << tamsel_->screen();
 }
@@ -222,6 +231,7 @@ TEST_F(TamselOnScreenKeys, AnImeiTypedBeforeThePromptIsDrawnIsNotTaken) {
     EXPECT_EQ(promptEntry(prompt, "Please input IMEI"), "") << prompt;
     EXPECT_EQ(prompt.find("Status: Write IMEI:"), std::string::npos) << prompt;
 
+    ASSERT_TRUE(wait_for_question(*tamsel_, "Please input IMEI")) << tamsel_->screen();
     tamsel_->type(kImei);
     tamsel_->keys("Enter");
     EXPECT_TRUE(tamsel_->wait_for_idle("Status: Write IMEI: done")) << tamsel_->screen();
@@ -263,17 +273,115 @@ TEST_F(TamselOnScreenKeys, ATerminalTooSmallShowsANoticeAndTakesNoKeys) {
 TEST_F(TamselOnScreenKeys, TheServiceCodeButtonUnlocksAStationPhoneWithItsCodeOnly) {
     switchOn();
     tamsel_->keys("Tab Tab Tab Tab Tab Tab Tab Enter");  // from FTM mode to Service code
-    ASSERT_TRUE(tamsel_->wait_for("Please input SPC code")) << tamsel_->screen();
+    ASSERT_TRUE(wait_for_question(*tamsel_, "Please input SPC code")) << tamsel_->screen();
     tamsel_->keys("Enter");  // the code offered
     ASSERT_TRUE(tamsel_->wait_for_idle("Status: Service code: done")) << tamsel_->screen();
     EXPECT_NE(tamsel_->screen().find("[UNLOCK_TTL:OK(10):SEC_CODE:OK]"), std::string::npos) << tamsel_->screen();
 
     tamsel_->keys("Enter");
-    ASSERT_TRUE(tamsel_->wait_for("Please input SPC code")) << tamsel_->screen();
+    ASSERT_TRUE(wait_for_question(*tamsel_, "Please input SPC code")) << tamsel_->screen();
     tamsel_->type("111111");
     tamsel_->keys("Enter");
     ASSERT_TRUE(tamsel_->wait_for_idle("Status: Service code: FAILED - bLockState != 0 [1]")) << tamsel_->screen();
     EXPECT_NE(tamsel_->screen().find("[UNLOCK_TTL:OK(9):SEC_CODE:E]"), std::string::npos) << tamsel_->screen();
+}
+
+// A failing command's status wraps onto more rows at 80 columns; the panel
+// reserves them, so at 80x10, the size it asks at that width, it stays on
+// the screen with the result of the press.
+TEST_F(TamselOnScreen, AtEightyByTenAFailingCommandLeavesThePanelOnTheScreen) {
+    ASSERT_TRUE(drawnAt(80, 10, "[ Quit ]")) << tamsel_->visible();
+    tamsel_->keys("Tab Tab Tab Enter");  // Phone off: fails, there is no session
+    ASSERT_TRUE(tamsel_->wait_for_idle("Status: Phone off: FAILED")) << tamsel_->visible();
+    const std::string shown = tamsel_->visible();
+    EXPECT_EQ(shown.find("terminal too small"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("[ Quit ]"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(separatorOf(80)), std::string::npos) << shown;
+    // The status takes more than a row (else this case would show nothing).
+    const std::size_t status = row_starting(shown, " Status: Phone off: FAILED");
+    const std::vector<std::string> rows = rowsOf(shown);
+    ASSERT_LT(status + 1, rows.size()) << shown;
+    EXPECT_NE(rows[status + 1].find_first_not_of(' '), std::string::npos) << shown;
+}
+
+// A prompt open while the terminal is too small for the panel is hidden
+// with it and takes no key: grown again, it is there, empty.
+TEST_F(TamselOnScreen, ADialogHiddenInATerminalTooSmallTakesNoKey) {
+    tamsel_->keys("Tab Tab Tab Tab Tab Enter");  // Write IMEI: no IMEI can be read, so it prompts
+    ASSERT_TRUE(wait_for_question(*tamsel_, "Please input IMEI")) << tamsel_->screen();
+    tamsel_->resize(40, 10);
+    ASSERT_TRUE(tamsel_->wait_for("at least 40x15")) << tamsel_->visible();
+    tamsel_->type("123");
+    tamsel_->keys("Enter");
+    std::string back;
+    ASSERT_TRUE(drawnAt(100, 30, "Please input IMEI", &back)) << back;
+    EXPECT_EQ(promptEntry(back, "Please input IMEI"), "") << back;
+    EXPECT_EQ(back.find("Status: Write IMEI:"), std::string::npos) << back;
+    ASSERT_TRUE(wait_for_question(*tamsel_, "Please input IMEI")) << tamsel_->screen();
+    tamsel_->keys("Escape");
+    EXPECT_TRUE(tamsel_->wait_for_idle("Status: Write IMEI: FAILED - PromptPopup returns -1")) << tamsel_->screen();
+}
+
+// What a person's hands do at the station, with the real gaps between their
+// keys: a question takes no key in its first moments on the screen, and a
+// message takes no held key.
+class TamselOnScreenHands : public TamselOnScreen {
+protected:
+    // From FTM mode to the LED test.
+    void toLedTest() { tamsel_->keys("Tab Tab Tab Tab Tab Tab"); }
+    // Whether the screen shows the question `shown`, taking keys, and has
+    // not gone on to `next`.
+    bool stillAsks(const std::string& shown, const std::string& next) {
+        if (!wait_for_question(*tamsel_, dialogRow(shown))) return false;
+        return tamsel_->visible().find(dialogRow(next)) == std::string::npos;
+    }
+};
+PHONELINE_CASES_APART(TamselOnScreenHands);
+
+// A second tap 50 ms after the Enter that starts the test, or 150 ms after
+// the one that answers a question, answers nothing.
+TEST_F(TamselOnScreenHands, AQuickSecondTapAnswersNoLedQuestion) {
+    switchOn();
+    toLedTest();
+    cvi_testing::keys_apart(*tamsel_, {"Enter", "Enter"}, 50);
+    EXPECT_TRUE(stillAsks("LED off?", "Display LED on?")) << tamsel_->screen();
+    cvi_testing::keys_apart(*tamsel_, {"Enter", "Enter"}, 150);
+    EXPECT_TRUE(stillAsks("Display LED on?", "Display LED off?")) << tamsel_->screen();
+}
+
+// Enter held on the LED test button: the terminal repeats it every 33 ms
+// after half a second, for longer than a question waits to be read. No
+// question is answered, also not by the last repeat.
+TEST_F(TamselOnScreenHands, AHeldEnterAnswersNoLedQuestion) {
+    switchOn();
+    toLedTest();
+    tamsel_->keys("Enter");
+    ::poll(nullptr, 0, 500);
+    cvi_testing::keys_apart(*tamsel_, std::vector<std::string>(24, "Enter"), 33);
+    ::poll(nullptr, 0, 300);  // longer than a lone key waits to be taken
+    EXPECT_TRUE(stillAsks("LED off?", "Display LED on?")) << tamsel_->screen();
+}
+
+// A digit typed 50 ms after the Enter on Write IMEI is not taken; a scan,
+// its 15 digits and Enter 3 ms apart, once the prompt takes keys, is
+// written whole.
+TEST_F(TamselOnScreenHands, APromptTakesAScanWholeOnceItIsRead) {
+    switchOn();
+    tamsel_->keys("Tab Tab Tab");  // from FTM mode to Write IMEI
+    cvi_testing::keys_apart(*tamsel_, {"Enter", "9"}, 50);
+    std::string prompt;
+    ASSERT_TRUE(tamsel_->wait_until([&] {
+        prompt = tamsel_->visible();
+        return prompt.find("Enter: OK   Esc: cancel") != std::string::npos;
+    })) << prompt;
+    EXPECT_EQ(promptEntry(prompt, "Please input IMEI"), "") << prompt;
+    std::vector<std::string> scan;
+    for (const char digit : kImei) scan.emplace_back(1, digit);
+    scan.emplace_back("Enter");
+    cvi_testing::keys_apart(*tamsel_, scan, 3);
+    EXPECT_TRUE(tamsel_->wait_for_idle("Status: Write IMEI: done")) << tamsel_->screen();
+    tamsel_->keys("Enter");
+    EXPECT_TRUE(tamsel_->wait_for_idle("IMEI is already written, nothing done!!!")) << tamsel_->screen();
 }
 
 } // namespace

@@ -3,6 +3,13 @@
 // is a dialog that waits for the operator; otherwise a popup writes its
 // title and text to standard error and returns at once. PromptPopup is
 // declared in cvi_panel.h.
+//
+// A dialog is answered only by someone who could read it: it takes no key
+// in its first 400 ms on the screen (its OK button, or a prompt's line of
+// keys, appears when it does), and a key that answers it (Enter, Esc; a
+// message's Space) counts only when no other of them comes within 100 ms
+// before or after it, so a held key answers nothing. A prompt takes its
+// other keys at once, however quick (a scanner's digits).
 #pragma once
 
 #include "cvi_util.h"

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace cvi_testing {
 
@@ -260,5 +261,26 @@ private:
     std::string tmux_;
     std::unique_ptr<TmuxControl> control_;
 };
+
+// Keys sent one after another with real gaps between them, as a person's
+// hands or a scanner type them: each entry of `keys` is one send, in tmux's
+// key names ("Enter", "3").
+inline void keys_apart(const TmuxProgram& program, const std::vector<std::string>& keys, int gap_ms) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0) ::poll(nullptr, 0, gap_ms);
+        program.keys(keys[i]);
+    }
+}
+
+// Polls until the screen shows `text` in an open dialog that takes keys:
+// a dialog takes none in its first moments on the screen, and shows its
+// button ("[ OK ]") or, a prompt, its line of keys once it does.
+inline bool wait_for_question(const TmuxProgram& program, const std::string& text) {
+    return program.wait_until([&] {
+        const std::string v = program.visible();
+        return v.find(text) != std::string::npos &&
+               (v.find("[ OK ]") != std::string::npos || v.find("Enter: OK   Esc: cancel") != std::string::npos);
+    });
+}
 
 } // namespace cvi_testing

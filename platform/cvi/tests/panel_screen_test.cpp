@@ -14,6 +14,7 @@ const std::string kDemo = std::string(CVI_PANEL_DEMO) + " " + CVI_PANEL_DEMO_FIL
 
 using cvi_testing::row_starting;
 using cvi_testing::TmuxProgram;
+using cvi_testing::wait_for_question;
 using cvi_testing::with_row;
 
 namespace {
@@ -47,18 +48,18 @@ TEST(PanelScreen, ShowsThePanelInATerminalAndReactsToKeys) {
     EXPECT_TRUE(demo.wait_for_idle("Count [      99]")) << demo.screen();
 
     demo.keys("Tab Tab Enter");
-    EXPECT_TRUE(demo.wait_for("Hello from the panel")) << demo.screen();
+    EXPECT_TRUE(wait_for_question(demo, "Hello from the panel")) << demo.screen();
     demo.keys("Enter");
     EXPECT_TRUE(demo.wait_for_idle("Status: greeted")) << demo.screen();
 
     // A prompt: typing replaces the default text; Esc cancels.
     demo.keys("Tab Enter");
-    EXPECT_TRUE(demo.wait_for("Your name?")) << demo.screen();
+    EXPECT_TRUE(wait_for_question(demo, "Your name?")) << demo.screen();
     demo.type("Ann");
     demo.keys("Enter");
     EXPECT_TRUE(demo.wait_for_idle("Status: name: Ann")) << demo.screen();
     demo.keys("Enter");
-    EXPECT_TRUE(demo.wait_for("Your name?")) << demo.screen();
+    EXPECT_TRUE(wait_for_question(demo, "Your name?")) << demo.screen();
     demo.keys("Escape");
     EXPECT_TRUE(demo.wait_for_idle("Status: prompt cancelled")) << demo.screen();
 
@@ -168,7 +169,7 @@ TEST_P(PanelScreenDialog, AResizeRepaintsThePanelAndTheDialog) {
     ASSERT_TRUE(demo.wait_for("demo started")) << demo.screen();
     const std::string fresh = demo.visible();
     demo.keys(c.open_keys);
-    ASSERT_TRUE(demo.wait_for(c.shown)) << demo.screen();
+    ASSERT_TRUE(wait_for_question(demo, c.shown)) << demo.screen();
     const std::string with_dialog = demo.visible();
 
     demo.resize(60, 8);

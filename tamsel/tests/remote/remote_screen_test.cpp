@@ -17,8 +17,15 @@ namespace {
 namespace fs = std::filesystem;
 using cvi_testing::TcpClient;
 using cvi_testing::TmuxProgram;
+using cvi_testing::wait_for_question;
 
 std::string with_nul(const std::string& s) { return s + std::string(1, '\0'); }
+
+// Waits until the station's popup has gone: a key typed while it waits to
+// be sure of an answer goes with it.
+bool closed(const TmuxProgram& tamsel) {
+    return tamsel.wait_until([&] { return tamsel.visible().find("+- Infomeldung") == std::string::npos; });
+}
 
 class TamselRemoteScreen : public ::testing::Test {
 protected:
@@ -50,31 +57,34 @@ TEST_F(TamselRemoteScreen, ARemotePcFollowsTheStationAndItsControlBytesAreShownH
     ASSERT_TRUE(remote.connected());
     // The message tells when the station has taken the command.
     ASSERT_TRUE(remote.send_text("trace on: show msg:following"));
-    ASSERT_TRUE(tamsel.wait_for("Infomeldung")) << tamsel.screen();
+    ASSERT_TRUE(wait_for_question(tamsel, "Infomeldung")) << tamsel.screen();
     tamsel.keys("Enter");
+    ASSERT_TRUE(closed(tamsel)) << tamsel.screen();
 
     tamsel.keys("Tab Tab Tab Tab Enter");  // Set FTM flag: traces its line, then fails (no session)
     ASSERT_TRUE(tamsel.wait_for_idle("Status: Set FTM flag: FAILED")) << tamsel.screen();
     EXPECT_EQ(remote.receive(23), with_nul("NvSetFtmFlag to ONLINE"));
 
     ASSERT_TRUE(remote.send_text("trace off: show msg:stopped"));
-    ASSERT_TRUE(tamsel.wait_for("show msg:stopped")) << tamsel.screen();
+    ASSERT_TRUE(wait_for_question(tamsel, "show msg:stopped")) << tamsel.screen();
     tamsel.keys("Enter");
+    ASSERT_TRUE(closed(tamsel)) << tamsel.screen();
     tamsel.keys("Tab Enter");  // Write IMEI: traces its line, then prompts
-    ASSERT_TRUE(tamsel.wait_for("Please input IMEI")) << tamsel.screen();
+    ASSERT_TRUE(wait_for_question(tamsel, "Please input IMEI")) << tamsel.screen();
     tamsel.keys("Escape");
     ASSERT_TRUE(tamsel.wait_for_idle("Status: Write IMEI: FAILED - PromptPopup returns -1")) << tamsel.screen();
     EXPECT_EQ(remote.receive(1, 200), "");
 
     // A remote message with escape sequences (clear screen, red): shown.
     ASSERT_TRUE(remote.send_text("show msg:\x1b[2J\x1b[31mred"));
-    ASSERT_TRUE(tamsel.wait_for("\\x1b[2j\\x1b[31mred")) << tamsel.screen();
+    ASSERT_TRUE(wait_for_question(tamsel, "\\x1b[2j\\x1b[31mred")) << tamsel.screen();
     tamsel.keys("Enter");
+    ASSERT_TRUE(closed(tamsel)) << tamsel.screen();
 
     // An entry whose raw address is the bytes ESC [ 2 J: the traced line
     // shows them in the output pane.
     tamsel.keys("Tab Tab Enter");  // Write BT address
-    ASSERT_TRUE(tamsel.wait_for("AABBCCDDEEFF")) << tamsel.screen();
+    ASSERT_TRUE(wait_for_question(tamsel, "AABBCCDDEEFF")) << tamsel.screen();
     tamsel.type("00004A325B1B");
     tamsel.keys("Enter");
     ASSERT_TRUE(tamsel.wait_for_idle("Status: Write BT address: FAILED")) << tamsel.screen();

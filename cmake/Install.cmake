@@ -120,3 +120,10 @@ phoneline_pkg_config(norbeck "Personalisation driver: database and phone"
 
 # Everything the rules above install, and nothing else.
 add_custom_target(installable DEPENDS ${PHONELINE_EXPORTED_LIBRARIES} ${PHONELINE_RUNTIME_LIBRARIES} tamsel)
+
+# The installed tree as a line's test programs meet it: the Release build of
+# <build>/release installed into a temporary prefix, two outside programs
+# built against it and run (testsupport/install_check/run_check.sh).
+add_test(NAME install_check COMMAND ${PROJECT_SOURCE_DIR}/testsupport/install_check/run_check.sh
+  ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/release)
+set_tests_properties(install_check PROPERTIES TIMEOUT 900)

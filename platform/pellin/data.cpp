@@ -23,7 +23,7 @@ int serviceCodeText(const char* imei, std::string& code, char* errText) {
     }
     code = std::to_string(value);
 #else
-    char text[VARNDB_ERRTEXT_SIZE] = "";
+    char text[VARNDB_SERVICE_CODE_TEXT_SIZE] = "";
     if (int r = varndb_getCharServiceCode(imei, text, errText)) return r;
     code = text;
 #endif

@@ -44,6 +44,7 @@ install(FILES
   ${PROJECT_SOURCE_DIR}/tessel/include/tessel_plain.inc
   ${PROJECT_SOURCE_DIR}/quorl/include/quorl.h
   ${PROJECT_SOURCE_DIR}/varndb/varndb.h
+  ${PROJECT_SOURCE_DIR}/varndb/corvane/corvane.h
   ${PROJECT_SOURCE_DIR}/varndb/halden/halden.h
   ${PROJECT_SOURCE_DIR}/norbeck/include/norbeck.h
   ${PROJECT_SOURCE_DIR}/platform/tracer/include/tracer.h

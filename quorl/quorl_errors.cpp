@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -39,6 +40,13 @@ constexpr StatusText kStatusTexts[] = {
     {0xBFFC09F5, "ERROR: Quorl: Modefehler"},
     {0xBFFC09F6, "ERROR: Quorl: Fehler im Rsrcname"},
 };
+
+constexpr bool TextsFit() {
+    for (const StatusText& row : kStatusTexts)
+        if (std::char_traits<char>::length(row.cText) >= QUORL_ERROR_TEXT_MAX) return false;
+    return std::char_traits<char>::length("InstrRev not supported") < QUORL_REVISION_TEXT_MAX;
+}
+static_assert(TextsFit(), "a text longer than the header's room");
 
 } // namespace
 

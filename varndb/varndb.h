@@ -19,6 +19,10 @@
  *     direct-SQL back-end takes a NULL text argument as the empty text and
  *     refuses NULL GetData/GetApxData buffers with its own -2.)
  *   - Texts are NUL-terminated byte strings.
+ *   - Buffers are the caller's, sized by the constants below; a length
+ *     passed with a buffer (*outSize, *len) goes in as the room in the
+ *     buffer and comes back, on success, as the bytes written. No call
+ *     allocates memory for its caller.
  */
 #ifndef VARNDB_H
 #define VARNDB_H
@@ -36,6 +40,15 @@ extern "C" {
 #define VARNDB_HEADER_VERSION 4
 /* Capacity the back-ends assume for every errText buffer. */
 #define VARNDB_ERRTEXT_SIZE 256
+/* Room for varndb_getCharServiceCode's code: the database's text of at most
+ * 100 characters and its NUL. */
+#define VARNDB_SERVICE_CODE_TEXT_SIZE 101
+/* The most *outSize of varndb_GetData and varndb_GetApxData may offer, and
+ * the most inSize may give (each back-end's own blocks are smaller still). */
+#define VARNDB_DATA_SIZE_MAX 31999
+/* The most *len of varndb_getImeiInfo and varndb_getFlashSerialNumber may
+ * offer. */
+#define VARNDB_PHONE_DATA_SIZE_MAX 256
 
 /* ---- error codes ---- */
 enum {
@@ -120,6 +133,21 @@ VARNDB_API void varndb_AutoDisconnect(char on);
 VARNDB_API int varndb_retryConnect(int oracleError);
 
 /* ---- data operations ---- */
+/* The coder named by `coder` gets the inSize bytes of `in`; its answer
+ * comes back in `out`. *outSize goes in as the room in `out` and comes back,
+ * on 0, as the answer's length (`out` then holds the answer). The blocks of
+ * the back-ends, input / answer in bytes: direct SQL GetData 800 / 2000,
+ * GetApxData 400 / 10000; remote objects GetData 400 / 1000, GetApxData
+ * 400 / 10000.
+ *   - Direct SQL: inSize beyond its block, and inSize or *outSize below 0 or
+ *     above VARNDB_DATA_SIZE_MAX, give VARNDB_E_REGISTER_SQL; a coder longer
+ *     than 254 characters VARNDB_E_REGISTER; an answer longer than the room
+ *     or the block VARNDB_E_RESULT_SIZE.
+ *   - Remote objects: inSize below 0 or beyond its block, and an answer
+ *     longer than the room or the block, give VARNDB_E_LOCAL.
+ * Refused, nothing is written into `out` or *outSize. A non-zero result of
+ * the coder passes through with its text (the remote-object back-end then
+ * still hands over an answer that fits). */
 VARNDB_API int varndb_GetData(const char* coder, const unsigned char* in, int inSize, unsigned char* out,
                               int* outSize, char* errText);
 VARNDB_API int varndb_GetApxData(const char* coder, const unsigned char* in, int inSize, unsigned char* out,
@@ -129,10 +157,23 @@ VARNDB_API int varndb_WriteReport(const Varn_DorlepData* rec, char* errText);
 /* Both back-ends: 0 with *code -1 when the database holds no code for the
  * IMEI; any other result is a failure of the look-up. */
 VARNDB_API int varndb_getServiceCode(const char* imei, int* code, char* errText);
-VARNDB_API int varndb_getCharServiceCode(const char* imei, char* code, char* errText); /* direct SQL only */
+/* Direct SQL only. `code` needs VARNDB_SERVICE_CODE_TEXT_SIZE bytes: the
+ * database keeps the code as a text of up to 100 characters, which is
+ * copied whole with its NUL (a six-digit buffer is not enough). It is set
+ * to the empty text once the statement ran, also when it failed; a text
+ * starting with '-' (no code for the IMEI) gives -1 and
+ * "Error <text> in call to mero.zi_service!". */
+VARNDB_API int varndb_getCharServiceCode(const char* imei, char* code, char* errText);
 VARNDB_API int varndb_getServiceCodeEx(const char* value, unsigned char out[33], char* errText); /* remote only */
 VARNDB_API int varndb_getSADBlock(const char* value, const unsigned char* flashSerialNumber, char flag,
                                   unsigned char out[50], char* errText); /* remote only */
+/* The boot PIN of an IMEI and a new flash serial number, as bytes without a
+ * terminator. *len goes in as the room in buf, at most
+ * VARNDB_PHONE_DATA_SIZE_MAX (more gives VARNDB_E_LOCAL before anything is
+ * asked), and comes back, on 0, as the bytes written. A longer answer gives
+ * VARNDB_E_LOCAL with buf and *len unchanged. A non-zero result of the
+ * database or the server passes through with its text (an answer that fits
+ * is then still handed over). */
 VARNDB_API int varndb_getImeiInfo(const char* imei, unsigned char* buf, int* len, char* errText);
 VARNDB_API int varndb_getFlashSerialNumber(unsigned char* buf, int* len, char* errText);
 VARNDB_API void varndb_init_t_varn_orgTovikAddData(t_varn_orgTovikAddData* rec);          /* direct SQL only */

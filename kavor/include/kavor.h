@@ -7,6 +7,19 @@
  * come back through the caller's out-parameters. An unknown handle gives
  * false with nothing sent. The AT and OBEX exports work only in the direct
  * COM-port library mode.
+ *
+ * Threads: the library keeps one state for the whole process (the
+ * connection registry, the library mode, the progress call-back and the
+ * progress of the upload under way) and takes no lock; it is meant for one
+ * calling thread. The progress state is shared by every connection: two
+ * uploads at once, even on two phones, would mix their figures.
+ *
+ * Pointers and buffers: every buffer is the caller's and no export allocates
+ * for it. Each out-parameter must point at the room its row names (the
+ * KAVOR_*_MAX sizes below and in the family files; a length passed with a
+ * buffer goes in as its capacity). Pointers are not checked for null unless
+ * a row says so (the OBEX exports: a null text counts as empty, a null
+ * out-parameter gives false with nothing sent).
  */
 #ifndef KAVOR_H
 #define KAVOR_H
@@ -31,8 +44,11 @@ extern "C" {
 #define KAVOR_BUILD_ID_TEXT_MAX 512
 #define KAVOR_BT_ADDRESS_TEXT_MAX 13
 
-/* Progress call-back of the software uploads. */
-typedef void (*KavorProgressCallback)(int, int);
+/* Progress call-back of the software uploads: the vendor library's download
+ * stage, and the percentage (0..100) of the transfer so far, which stays as
+ * it was for a transfer of 2000 bytes or less. It runs in the vendor
+ * library's context while an upload export runs. */
+typedef void (*KavorProgressCallback)(int iStage, int iPercent);
 
 /* --- connection, mode, versions, progress call-back ----------------------- */
 /* Connect to the phone on a COM port (or a logical port) after checking the

@@ -15,67 +15,103 @@ namespace {
 
 using S = StatusRule;
 constexpr std::uint16_t kLtm = 0x8001;
-constexpr std::uint16_t kExt = 0x8000;
-constexpr std::uint32_t kMs = FtmChannel::kDefaultTimeoutMs;
 
 // clang-format off
-// call line, id, request-length field, reply-size field,
-// [status rule, group, time-out, result text, lead, success, error, send-failure suffixes]
-constexpr FtmCommand kGetHardwareVersion{"KAVOR_FTM_GET_HARDWARE_VERSION()", 10, 0, 16};
-constexpr FtmCommand kGetNandFlashId{"KAVOR_FTM_GET_NAND_FLASH_ID()", 11, 2, 14};
-constexpr FtmCommand kIrdaOnOff{"KAVOR_FTM_IRDA_ON_OFF(iTurnLED_On = %d)", 12, 2, 12};
-constexpr FtmCommand kConfigureSwitch{"KAVOR_FTM_CONFIGURE_SWITCH(iSwitchID = %d, iSwitchState = %d)", 14, 3, 12};
-constexpr FtmCommand kMgetAdcVal{"KAVOR_FTM_MGET_ADC_VAL(iADC_Channel = %d, iReadCount = %d)", 16, 4, 16, S::U16, kExt, kMs,
-                                 "KAVOR_FTM_MGET_ADC_VAL(iADC_Channel = %d, iReadCount = %d, iADC_Sum = %d)"};
-constexpr FtmCommand kSimReadImsi{"KAVOR_FTM_SIM_READ_IMSI(iIMSI_number[9] = {%d, %d, %d, %d, %d, %d, %d, %d, %d })", 17, 0, 21,
-                                  S::U16, kExt, kMs, "KAVOR_FTM_SIM_READ_IMSI()", '\t', nullptr, " - SendSync() fail (error code = %d)"};
-constexpr FtmCommand kGetFmRadioId{"KAVOR_FTM_GET_FM_RADIO_ID()", 22, 0, 14};
-constexpr FtmCommand kDisplayImage{"KAVOR_FTM_DISPLAY_IMAGE(sFileName = %.*s)", 23, 128, 12, S::U16, kExt, kMs, "KAVOR_FTM_DISPLAY_IMAGE()"};
-constexpr FtmCommand kDisplayImage24{"KAVOR_FTM_DISPLAY_IMAGE_24BIT(sFileName = %.*s)", 201, 128, 12, S::U16, kExt, kMs,
-                                     "KAVOR_FTM_DISPLAY_IMAGE_24BIT()"};
-constexpr FtmCommand kFactoryData{"KAVOR_FTM_READ_WRITE_FACTORY_DATA(iOperationType = %d, iDataAddress = %d, iData = %d)", 21, 4, 13};
-constexpr FtmCommand kTestPmicUsb{"KAVOR_FTM_TEST_PMIC_USB(iUSB_UART_Mode = %d)", 25, 0, 12, S::U16, kExt, kMs,
-                                  "KAVOR_FTM_TEST_FTM_PMIC_USB(iUSB_UART_Mode = %d)"};
-constexpr FtmCommand kGsmTxLinearizer{"KAVOR_FTM_WRITE_GSM_TX_LINEARIZER(iGSM_Band = %d, iDelay_ms = %d)", 26, 349, 12};
-constexpr FtmCommand kRmRadioRdsTest{"KAVOR_FTM_RM_RADIO_RDS_TEST()", 34, 0, 12};
-constexpr FtmCommand kLoadRfNv{"KAVOR_FTM_LOAD_RF_NV()", 35, 0, 12};
-constexpr FtmCommand kGetBtParam{"KAVOR_FTM_GET_BT_PARAM()", 36, 0, 15};
-constexpr FtmCommand kSwitchLcdBacklight{"KAVOR_FTM_SWITCH_LCD_BACKLIGHT(iSwitchLcdOn = %d)", 151, 1, 12};
-constexpr FtmCommand kSetLcdContrast{"KAVOR_FTM_SET_LCD_CONTRAST(iLcdContrastLevel = %d)", 24, 1, 12};
+// Each row names the fields it sets; the others keep FtmCommand's defaults
+// (FtmChannel.h: a u16 status, the extension group, 3000 ms, the call line
+// as result text, a tab as lead, the usual suffixes).
+constexpr FtmCommand kGetHardwareVersion{.call = "KAVOR_FTM_GET_HARDWARE_VERSION()", .id = 10, .lengthField = 0,
+                                         .replyField = 16};
+constexpr FtmCommand kGetNandFlashId{.call = "KAVOR_FTM_GET_NAND_FLASH_ID()", .id = 11, .lengthField = 2,
+                                     .replyField = 14};
+constexpr FtmCommand kIrdaOnOff{.call = "KAVOR_FTM_IRDA_ON_OFF(iTurnLED_On = %d)", .id = 12, .lengthField = 2,
+                                .replyField = 12};
+constexpr FtmCommand kConfigureSwitch{.call = "KAVOR_FTM_CONFIGURE_SWITCH(iSwitchID = %d, iSwitchState = %d)", .id = 14,
+                                      .lengthField = 3, .replyField = 12};
+constexpr FtmCommand kMgetAdcVal{.call = "KAVOR_FTM_MGET_ADC_VAL(iADC_Channel = %d, iReadCount = %d)", .id = 16,
+                                 .lengthField = 4, .replyField = 16,
+                                 .result = "KAVOR_FTM_MGET_ADC_VAL(iADC_Channel = %d, iReadCount = %d, iADC_Sum = %d)"};
+constexpr FtmCommand kSimReadImsi{.call = "KAVOR_FTM_SIM_READ_IMSI(iIMSI_number[9] = {%d, %d, %d, %d, %d, %d, %d, %d, %d })",
+                                  .id = 17, .lengthField = 0, .replyField = 21, .result = "KAVOR_FTM_SIM_READ_IMSI()",
+                                  .error = " - SendSync() fail (error code = %d)"};
+constexpr FtmCommand kGetFmRadioId{.call = "KAVOR_FTM_GET_FM_RADIO_ID()", .id = 22, .lengthField = 0, .replyField = 14};
+constexpr FtmCommand kDisplayImage{.call = "KAVOR_FTM_DISPLAY_IMAGE(sFileName = %.*s)", .id = 23, .lengthField = 128,
+                                   .replyField = 12, .result = "KAVOR_FTM_DISPLAY_IMAGE()"};
+constexpr FtmCommand kDisplayImage24{.call = "KAVOR_FTM_DISPLAY_IMAGE_24BIT(sFileName = %.*s)", .id = 201,
+                                     .lengthField = 128, .replyField = 12, .result = "KAVOR_FTM_DISPLAY_IMAGE_24BIT()"};
+constexpr FtmCommand kFactoryData{.call = "KAVOR_FTM_READ_WRITE_FACTORY_DATA(iOperationType = %d, iDataAddress = %d, iData = %d)",
+                                  .id = 21, .lengthField = 4, .replyField = 13};
+constexpr FtmCommand kTestPmicUsb{.call = "KAVOR_FTM_TEST_PMIC_USB(iUSB_UART_Mode = %d)", .id = 25, .lengthField = 0,
+                                  .replyField = 12, .result = "KAVOR_FTM_TEST_FTM_PMIC_USB(iUSB_UART_Mode = %d)"};
+constexpr FtmCommand kGsmTxLinearizer{.call = "KAVOR_FTM_WRITE_GSM_TX_LINEARIZER(iGSM_Band = %d, iDelay_ms = %d)",
+                                      .id = 26, .lengthField = 349, .replyField = 12};
+constexpr FtmCommand kRmRadioRdsTest{.call = "KAVOR_FTM_RM_RADIO_RDS_TEST()", .id = 34, .lengthField = 0,
+                                     .replyField = 12};
+constexpr FtmCommand kLoadRfNv{.call = "KAVOR_FTM_LOAD_RF_NV()", .id = 35, .lengthField = 0, .replyField = 12};
+constexpr FtmCommand kGetBtParam{.call = "KAVOR_FTM_GET_BT_PARAM()", .id = 36, .lengthField = 0, .replyField = 15};
+constexpr FtmCommand kSwitchLcdBacklight{.call = "KAVOR_FTM_SWITCH_LCD_BACKLIGHT(iSwitchLcdOn = %d)", .id = 151,
+                                         .lengthField = 1, .replyField = 12};
+constexpr FtmCommand kSetLcdContrast{.call = "KAVOR_FTM_SET_LCD_CONTRAST(iLcdContrastLevel = %d)", .id = 24,
+                                     .lengthField = 1, .replyField = 12};
 
-constexpr FtmCommand kFuelGauge{"KAVOR_FTM_GET_FUEL_GAUGE_VERSION()", 13, 0, 13};
-constexpr FtmCommand kLtmFuelGauge{"KAVOR_LTM_GET_FUEL_GAUGE_VERSION()", 1342, 10, 12, S::U16, kLtm};
-constexpr FtmCommand kSimGetMode{"KAVOR_FTM_SIM_GET_MODE()", 203, 10, 12, S::None};
-constexpr FtmCommand kReadKcFile{"\nKAVOR_FTM_SIM_READ_KC_FILE(KC_File = %.*s, Status = %d)", 204, 22, 22, S::None, kExt, kMs,
-                                 "KAVOR_FTM_SIM_READ_KC_FILE()"};
-constexpr FtmCommand kWriteKcFile{"\nKAVOR_FTM_SIM_WRITE_KC_FILE(KC_File = %.*s, Status = %d)", 205, 22, 22, S::None, kExt, kMs,
-                                  "KAVOR_FTM_SIM_WRITE_KC_FILE()"};
-constexpr FtmCommand kLowPowerMode{"KAVOR_FTM_SET_LOW_POWER_MODE(iLowPowerMode = %d)", 19, 1, 12, S::U16, kExt, kMs, nullptr, '\t',
-                                   "  - Completed successfully\n"};
-constexpr FtmCommand kIrdaTx{"KAVOR_FTM_TEST_IRDA_TX_RX(iTestMode = %d, iDuration = %u)", 1340, 12, 12, S::None, kLtm};
-constexpr FtmCommand kIrdaRx{"KAVOR_FTM_TEST_IRDA_TX_RX(iTestMode = %d, iDuration = %u)", 1354, 12, 12, S::None, kLtm};
-constexpr FtmCommand kTuneFmRadio{"KAVOR_FTM_TUNE_FM_RADIO(iChannel = %d)", 28, 2, 12};
-constexpr FtmCommand kLcdBacklightLevel{"KAVOR_FTM_SET_LCD_BACKLIGHT_LEVEL(iLevel = %d)", 30, 1, 12, S::LastByte};
-constexpr FtmCommand kFlashLightLevel{"KAVOR_FTM_SET_FLASH_LIGHT_LEVEL(iLevel = %d)", 150, 2, 13, S::LastByte};
-constexpr FtmCommand kGetHwId{"KAVOR_FTM_GET_HW_ID()", 29, 0, 14};
-constexpr FtmCommand kStartAgps{"KAVOR_FTM_START_AGPS_CTON_MEAS()", 31, 0, 12, S::None};
-constexpr FtmCommand kGetAgps{"KAVOR_FTM_GET_AGPS_CTON_MEAS()", 32, 0, 14, S::None};
-constexpr FtmCommand kIrdaHighCurrent{"KAVOR_FTM_IRDA_HIGH_CURRENT_TEST(iIrdaLength_ms = %d)", 33, 2, 12, S::None, kExt, kMs,
-                                      "KAVOR_FTM_IRDA_HIGH_CURRENT_TEST()"};
-constexpr FtmCommand kCameraFlash{"KAVOR_FTM_TEST_CAMERA_FLASH(%d, %d)", 38, 2, 12, S::None, kExt, kMs, "KAVOR_FTM_TEST_CAMERA_FLASH()"};
-constexpr FtmCommand kCameraFocus{"KAVOR_FTM_SET_I2C_CAMERA_FOCUS(focusLevel = %d)", 247, 1, 12};
-constexpr FtmCommand kCameraId{"KAVOR_FTM_GetCameraIDString() - Started", 206, 10, 35, S::None, kExt, kMs, "KAVOR_FTM_GetCameraIDString()"};
-constexpr FtmCommand kLtmCameraId{"KAVOR_LTM_GetCameraIdString() - Started", 1338, 10, 35, S::None, kLtm, kMs, "KAVOR_LTM_GetCameraIdString()"};
-constexpr FtmCommand kHeadsetRead{"KAVOR_FTM_HEADSET_AMP_READ(iHeadsetReg = %d)", 215, 4, 14, S::None, kExt, kMs, nullptr, '\t', nullptr,
-                                  nullptr, " - error code = %d"};
-constexpr FtmCommand kHeadsetWrite{"KAVOR_FTM_HEADSET_AMP_WRITE(iHeadsetReg = %d)", 216, 4, 14, S::None, kExt, kMs,
-                                   "KAVOR_FTM_HEADSET_AMP_WRITE(iHeadsetReg = %u)", '\t', nullptr, nullptr, " - error code = %d"};
-constexpr FtmCommand kGgReadReg{"KAVOR_FTM_GG_READ_REG(eNum = %i, sStatus = %i, iValue = %i)", 207, 4, 14, S::None, kExt, kMs, nullptr, '\t',
-                                nullptr, nullptr, " - error code = %d\n"};
-constexpr FtmCommand kGgMode{"KAVOR_FTM_GG_MODE(iSwitch = %i)", 208, 1, 11, S::None};
-constexpr FtmCommand kRtcStart{"KAVOR_FTM_RTC_START(bStatus = %i, iTime = %i)", 213, 3, 13, S::None};
-constexpr FtmCommand kRtcOscCtrl{"KAVOR_FTM_RTC_OSC_CTRL(bStatus = %i, bSwitch = %i)", 214, 2, 12, S::None};
-constexpr FtmCommand kTracerControl{"KAVOR_FTM_TRACER_CONTROL(bStatus = %d, bSwitch = %d)", 217, 2, 12, S::None};
+constexpr FtmCommand kFuelGauge{.call = "KAVOR_FTM_GET_FUEL_GAUGE_VERSION()", .id = 13, .lengthField = 0,
+                                .replyField = 13};
+constexpr FtmCommand kLtmFuelGauge{.call = "KAVOR_LTM_GET_FUEL_GAUGE_VERSION()", .id = 1342, .lengthField = 10,
+                                   .replyField = 12, .group = kLtm};
+constexpr FtmCommand kSimGetMode{.call = "KAVOR_FTM_SIM_GET_MODE()", .id = 203, .lengthField = 10, .replyField = 12,
+                                 .status = S::None};
+constexpr FtmCommand kReadKcFile{.call = "\nKAVOR_FTM_SIM_READ_KC_FILE(KC_File = %.*s, Status = %d)", .id = 204,
+                                 .lengthField = 22, .replyField = 22, .status = S::None,
+                                 .result = "KAVOR_FTM_SIM_READ_KC_FILE()"};
+constexpr FtmCommand kWriteKcFile{.call = "\nKAVOR_FTM_SIM_WRITE_KC_FILE(KC_File = %.*s, Status = %d)", .id = 205,
+                                  .lengthField = 22, .replyField = 22, .status = S::None,
+                                  .result = "KAVOR_FTM_SIM_WRITE_KC_FILE()"};
+constexpr FtmCommand kLowPowerMode{.call = "KAVOR_FTM_SET_LOW_POWER_MODE(iLowPowerMode = %d)", .id = 19,
+                                   .lengthField = 1, .replyField = 12, .success = "  - Completed successfully\n"};
+constexpr FtmCommand kIrdaTx{.call = "KAVOR_FTM_TEST_IRDA_TX_RX(iTestMode = %d, iDuration = %u)", .id = 1340,
+                             .lengthField = 12, .replyField = 12, .status = S::None, .group = kLtm};
+constexpr FtmCommand kIrdaRx{.call = "KAVOR_FTM_TEST_IRDA_TX_RX(iTestMode = %d, iDuration = %u)", .id = 1354,
+                             .lengthField = 12, .replyField = 12, .status = S::None, .group = kLtm};
+constexpr FtmCommand kTuneFmRadio{.call = "KAVOR_FTM_TUNE_FM_RADIO(iChannel = %d)", .id = 28, .lengthField = 2,
+                                  .replyField = 12};
+constexpr FtmCommand kLcdBacklightLevel{.call = "KAVOR_FTM_SET_LCD_BACKLIGHT_LEVEL(iLevel = %d)", .id = 30,
+                                        .lengthField = 1, .replyField = 12, .status = S::LastByte};
+constexpr FtmCommand kFlashLightLevel{.call = "KAVOR_FTM_SET_FLASH_LIGHT_LEVEL(iLevel = %d)", .id = 150,
+                                      .lengthField = 2, .replyField = 13, .status = S::LastByte};
+constexpr FtmCommand kGetHwId{.call = "KAVOR_FTM_GET_HW_ID()", .id = 29, .lengthField = 0, .replyField = 14};
+constexpr FtmCommand kStartAgps{.call = "KAVOR_FTM_START_AGPS_CTON_MEAS()", .id = 31, .lengthField = 0,
+                                .replyField = 12, .status = S::None};
+constexpr FtmCommand kGetAgps{.call = "KAVOR_FTM_GET_AGPS_CTON_MEAS()", .id = 32, .lengthField = 0, .replyField = 14,
+                              .status = S::None};
+constexpr FtmCommand kIrdaHighCurrent{.call = "KAVOR_FTM_IRDA_HIGH_CURRENT_TEST(iIrdaLength_ms = %d)", .id = 33,
+                                      .lengthField = 2, .replyField = 12, .status = S::None,
+                                      .result = "KAVOR_FTM_IRDA_HIGH_CURRENT_TEST()"};
+constexpr FtmCommand kCameraFlash{.call = "KAVOR_FTM_TEST_CAMERA_FLASH(%d, %d)", .id = 38, .lengthField = 2,
+                                  .replyField = 12, .status = S::None, .result = "KAVOR_FTM_TEST_CAMERA_FLASH()"};
+constexpr FtmCommand kCameraFocus{.call = "KAVOR_FTM_SET_I2C_CAMERA_FOCUS(focusLevel = %d)", .id = 247,
+                                  .lengthField = 1, .replyField = 12};
+constexpr FtmCommand kCameraId{.call = "KAVOR_FTM_GetCameraIDString() - Started", .id = 206, .lengthField = 10,
+                               .replyField = 35, .status = S::None, .result = "KAVOR_FTM_GetCameraIDString()"};
+constexpr FtmCommand kLtmCameraId{.call = "KAVOR_LTM_GetCameraIdString() - Started", .id = 1338, .lengthField = 10,
+                                  .replyField = 35, .status = S::None, .group = kLtm,
+                                  .result = "KAVOR_LTM_GetCameraIdString()"};
+constexpr FtmCommand kHeadsetRead{.call = "KAVOR_FTM_HEADSET_AMP_READ(iHeadsetReg = %d)", .id = 215, .lengthField = 4,
+                                  .replyField = 14, .status = S::None, .sendFail = " - error code = %d"};
+constexpr FtmCommand kHeadsetWrite{.call = "KAVOR_FTM_HEADSET_AMP_WRITE(iHeadsetReg = %d)", .id = 216, .lengthField = 4,
+                                   .replyField = 14, .status = S::None,
+                                   .result = "KAVOR_FTM_HEADSET_AMP_WRITE(iHeadsetReg = %u)",
+                                   .sendFail = " - error code = %d"};
+constexpr FtmCommand kGgReadReg{.call = "KAVOR_FTM_GG_READ_REG(eNum = %i, sStatus = %i, iValue = %i)", .id = 207,
+                                .lengthField = 4, .replyField = 14, .status = S::None,
+                                .sendFail = " - error code = %d\n"};
+constexpr FtmCommand kGgMode{.call = "KAVOR_FTM_GG_MODE(iSwitch = %i)", .id = 208, .lengthField = 1, .replyField = 11,
+                             .status = S::None};
+constexpr FtmCommand kRtcStart{.call = "KAVOR_FTM_RTC_START(bStatus = %i, iTime = %i)", .id = 213, .lengthField = 3,
+                               .replyField = 13, .status = S::None};
+constexpr FtmCommand kRtcOscCtrl{.call = "KAVOR_FTM_RTC_OSC_CTRL(bStatus = %i, bSwitch = %i)", .id = 214,
+                                 .lengthField = 2, .replyField = 12, .status = S::None};
+constexpr FtmCommand kTracerControl{.call = "KAVOR_FTM_TRACER_CONTROL(bStatus = %d, bSwitch = %d)", .id = 217,
+                                    .lengthField = 2, .replyField = 12, .status = S::None};
 // clang-format on
 
 constexpr const char* kMmcText = "KAVOR_FTM_MMC_FILE_ACCESS()";
@@ -209,8 +245,9 @@ bool FtmChannel::i2cAccess(const char* name, unsigned char type, unsigned char s
     // A read carries the data in its reply and a status after it; every
     // other access succeeds on the send alone.
     const bool read = type == 0;
-    const FtmCommand c{"", 15, static_cast<std::uint16_t>(read ? 7 : dataLen + 7),
-                       static_cast<std::uint16_t>(read ? dataLen + 12 : 12), read ? S::U16 : S::None};
+    const FtmCommand c{.call = "", .id = 15, .lengthField = static_cast<std::uint16_t>(read ? 7 : dataLen + 7),
+                       .replyField = static_cast<std::uint16_t>(read ? dataLen + 12 : 12),
+                       .status = read ? S::U16 : S::None};
     const std::size_t dataBytes = data ? dataLen : 0;
     Outcome o;
     if (read)
@@ -266,9 +303,10 @@ bool FtmChannel::mmcFileAccess(unsigned char iAccessType, unsigned short iMMC_Da
     logCall("KAVOR_FTM_MMC_FILE_ACCESS(iAccessType = %d, iMMC_DataLength = %d, psFileName = %.*s)", iAccessType,
             iMMC_DataLength, name.length, name.bytes);
     const bool read = iAccessType == 0;
-    const FtmCommand c{"", 18, static_cast<std::uint16_t>(read ? 133 : iMMC_DataLength + 133),
-                       static_cast<std::uint16_t>(read ? iMMC_DataLength + 12 : 12), S::U16, kExt, kMs, nullptr, '\t',
-                       nullptr, " - SendSync() fail (error code = %i)"};
+    const FtmCommand c{.call = "", .id = 18,
+                       .lengthField = static_cast<std::uint16_t>(read ? 133 : iMMC_DataLength + 133),
+                       .replyField = static_cast<std::uint16_t>(read ? iMMC_DataLength + 12 : 12),
+                       .error = " - SendSync() fail (error code = %i)"};
     // A read whose data could not fit the reply area is refused unsent, as
     // is a write whose data would pass the request area (by pushBytes).
     if (read && iMMC_DataLength + 12u > PacketBuffer::kCapacity) return report(c, kMmcText, {Outcome::Refused, 0});

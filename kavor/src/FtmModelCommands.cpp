@@ -16,10 +16,11 @@ constexpr const char* kSuccess = " - Completed successfully\n";
 constexpr const char* kFailure = " - Failure";
 
 // clang-format off
-constexpr FtmCommand kKeyPadBackLight{"KAVOR_FTM_SetKeyPadBackLight()", 245, 4, 12, StatusRule::U16, 0x8000,
-                                      FtmChannel::kDefaultTimeoutMs,
-                                      "KAVOR_FTM_SetKeyPadBackLight(rowNumber = %d, backLightOn = %d)"};
-constexpr FtmCommand kSliderState{"KAVOR_FTM_GetSliderState()", 246, 0, 12, StatusRule::None};
+constexpr FtmCommand kKeyPadBackLight{.call = "KAVOR_FTM_SetKeyPadBackLight()", .id = 245, .lengthField = 4,
+                                      .replyField = 12,
+                                      .result = "KAVOR_FTM_SetKeyPadBackLight(rowNumber = %d, backLightOn = %d)"};
+constexpr FtmCommand kSliderState{.call = "KAVOR_FTM_GetSliderState()", .id = 246, .lengthField = 0, .replyField = 12,
+                                  .status = StatusRule::None};
 // clang-format on
 
 constexpr unsigned int kGpioBacklightModel = 3;

@@ -19,10 +19,11 @@ constexpr std::size_t kMaxStations = 48;
 constexpr std::size_t kTextAt = 16;
 constexpr std::size_t kMaxText = kBlock - kTextAt;
 
-constexpr FtmCommand kScan{"KAVOR_FTM_FM_RADIO_SCAN_RF()",     202, 111, 111, StatusRule::None, 0x8000, 20000,
-                           "KAVOR_FTM_FM_RADIO_SCAN_ALL_RF()", '\n'};
-constexpr FtmCommand kInfo{"KAVOR_FTM_FM_RADIO_GET_STATION_INFO()", 202, 111, 111, StatusRule::None, 0x8000, 20000,
-                           nullptr, '\n'};
+constexpr FtmCommand kScan{.call = "KAVOR_FTM_FM_RADIO_SCAN_RF()", .id = 202, .lengthField = 111, .replyField = 111,
+                           .status = StatusRule::None, .timeoutMs = 20000, .result = "KAVOR_FTM_FM_RADIO_SCAN_ALL_RF()",
+                           .lead = '\n'};
+constexpr FtmCommand kInfo{.call = "KAVOR_FTM_FM_RADIO_GET_STATION_INFO()", .id = 202, .lengthField = 111,
+                           .replyField = 111, .status = StatusRule::None, .timeoutMs = 20000, .lead = '\n'};
 
 std::uint16_t le16(const std::uint8_t* b) { return static_cast<std::uint16_t>(b[0] | (b[1] << 8)); }
 

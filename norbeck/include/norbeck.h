@@ -19,6 +19,11 @@
  *     already there and then succeed without writing.
  *   - Nothing throws out of an operation. The module state is meant for one
  *     calling thread.
+ *   - Threads, null pointers, buffers: no operation takes a lock (nor does
+ *     the phone-access library under it). Every buffer is the caller's and
+ *     none is allocated for it: cErrMsg NORBECK_ERRTEXT_SIZE bytes (a NULL
+ *     cErrMsg gets no text), the others the sizes their lines below give;
+ *     other pointers may be NULL only where a line below says so.
  *
  * Choices of this driver:
  *   - Paths join a directory and a name with '/', unless the directory

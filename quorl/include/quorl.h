@@ -11,7 +11,14 @@
 // The host must run the run-time's event loop for commands to be served.
 //
 // Every operation returns a 32-bit status, 0 on success. One server per
-// process; its session number is always 1. Meant for one calling thread.
+// process; its session number is always 1.
+//
+// Threads: the server keeps one state for the process and takes no lock; it
+// is meant for one calling thread, the one that runs the event loop.
+// Null pointers: a null resource fails quorl_init (QUORL_ERROR_OBJECT_TYPE);
+// a null out-parameter or text buffer is left unwritten, and quorl_write with
+// a null text sends nothing. Buffers are the caller's, sized by the
+// QUORL_*_TEXT_MAX constants below.
 #pragma once
 
 #include <stdint.h>
@@ -31,6 +38,11 @@
 #define QUORL_KIND_TRACE 0
 #define QUORL_KIND_RESULT 2
 #define QUORL_KIND_ADDRESS 3
+
+// Room for quorl_errorMessage's text, and for each of quorl_revisionQuery's
+// two texts (the longest of each and its NUL).
+#define QUORL_ERROR_TEXT_MAX 46
+#define QUORL_REVISION_TEXT_MAX 23
 
 // quorl_getstatus selectors.
 #define QUORL_STATUS_REGISTERED 1
@@ -58,9 +70,8 @@ QUORL_API int32_t quorl_getstatus(uint32_t session, int32_t which, int32_t* valu
 QUORL_API int32_t quorl_write(uint32_t session, int32_t kind, const char* text);
 // Reads nothing; checks the session like quorl_write.
 QUORL_API int32_t quorl_read(uint32_t session, int32_t unused1, int32_t unused2);
-// Copies the text of `status` into `text` (the longest text has 45
-// characters). 0, or 0x3FFF0085 with "Unknown Error 0x%08X" for a code
-// without a text.
+// Copies the text of `status` into `text` (QUORL_ERROR_TEXT_MAX bytes). 0,
+// or 0x3FFF0085 with "Unknown Error 0x%08X" for a code without a text.
 QUORL_API int32_t quorl_errorMessage(uint32_t session, int32_t status, char* text);
 // Writes "1.0" and "InstrRev not supported". Always 0.
 QUORL_API int32_t quorl_revisionQuery(uint32_t session, char* driverRevision, char* instrumentRevision);

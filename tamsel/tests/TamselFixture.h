@@ -1,6 +1,6 @@
 // The operator program's commands on the simulated phone of COM1, in the
-// test's own process: virtual time, the panel loaded from Tamsel.uir next
-// to the test (its buttons bound to the program's callbacks), popups
+// test's own process: virtual time, the panel loaded from Tamsel.uir where
+// the program finds it (its buttons bound to the program's callbacks), popups
 // answered from the queue, and the trace lines captured.
 #pragma once
 

@@ -52,7 +52,7 @@ std::vector<unsigned char> zeros(int iLength) { return std::vector<unsigned char
 int _Tessel_NvReadFactNBytes(int iSession, unsigned char iStart, unsigned char iLength, unsigned char* pData,
                              const char* cFile, int iLine) {
     return exportFrame(iSession, __func__, cFile, iLine, pData != nullptr || iLength == 0,
-                       format("iStart=%d, iLength=%d", iStart, iLength), [&](const Call& call) {
+                       Tessel_Format_m("iStart=%d, iLength=%d", iStart, iLength), [&](const Call& call) {
                            if (!sliceFits(iStart, iLength)) return TESSEL_ERROR_LIBRARY;
                            return call.run({read(kNvFactoryData, TESSEL_NV_IMAGE_LENGTH,
                                                  [&](const unsigned char* p) {
@@ -65,7 +65,7 @@ int _Tessel_NvReadFactNBytes(int iSession, unsigned char iStart, unsigned char i
 int _Tessel_NvWriteFactNBytes(int iSession, unsigned char iStart, unsigned char iLength, const unsigned char* pData,
                               const char* cFile, int iLine) {
     return exportFrame(iSession, __func__, cFile, iLine, pData != nullptr || iLength == 0,
-                       format("iStart=%d, iLength=%d", iStart, iLength), [&](const Call& call) {
+                       Tessel_Format_m("iStart=%d, iLength=%d", iStart, iLength), [&](const Call& call) {
                            if (!sliceFits(iStart, iLength)) return TESSEL_ERROR_LIBRARY;
                            std::vector<unsigned char> vImage = zeros(TESSEL_NV_IMAGE_LENGTH);
                            if (call.run({readInto(kNvFactoryData, TESSEL_NV_IMAGE_LENGTH, vImage.data())},
@@ -77,16 +77,18 @@ int _Tessel_NvWriteFactNBytes(int iSession, unsigned char iStart, unsigned char 
 }
 
 int _Tessel_NvWriteNetworkScanMode(int iSession, int eMode, const char* cFile, int iLine) {
-    return exportFrame(iSession, __func__, cFile, iLine, true, format("eMode=%d", eMode), [&](const Call& call) {
-        for (const ScanMode& m : kScanModes)
-            if (m.eMode == eMode) return call.run({write(10, m.v10), write(441, m.v441), write(848, m.v848)}, OnFailure::GoOn);
-        return TESSEL_ERROR_LIBRARY;
-    });
+    return exportFrame(
+        iSession, __func__, cFile, iLine, true, Tessel_Format_m("eMode=%d", eMode), [&](const Call& call) {
+            for (const ScanMode& m : kScanModes)
+                if (m.eMode == eMode)
+                    return call.run({write(10, m.v10), write(441, m.v441), write(848, m.v848)}, OnFailure::GoOn);
+            return TESSEL_ERROR_LIBRARY;
+        });
 }
 
 int _Tessel_NvWriteLastGoodChannel(int iSession, int eMode, unsigned short uiChannel, const char* cFile, int iLine) {
-    return exportFrame(iSession, __func__, cFile, iLine, true, format("eMode=%d, uiChannel=%d", eMode, uiChannel),
-                       [&](const Call& call) {
+    return exportFrame(iSession, __func__, cFile, iLine, true,
+                       Tessel_Format_m("eMode=%d, uiChannel=%d", eMode, uiChannel), [&](const Call& call) {
                            for (const ChannelMode& m : kChannelModes) {
                                if (m.eMode != eMode) continue;
                                std::vector<unsigned char> vImage = zeros(TESSEL_NV_IMAGE_LENGTH);
@@ -109,7 +111,7 @@ int _Tessel_NvDeleteNetworkInformation(int iSession, const char* cFile, int iLin
 }
 
 int _Tessel_NvSetRoamingListStatus(int iSession, unsigned short bActivateRl, const char* cFile, int iLine) {
-    return exportFrame(iSession, __func__, cFile, iLine, true, format("bActivateRl=%d", bActivateRl),
+    return exportFrame(iSession, __func__, cFile, iLine, true, Tessel_Format_m("bActivateRl=%d", bActivateRl),
                        [&](const Call& call) {
                            const unsigned char ucOn = bActivateRl == 1 ? 1 : 0;
                            return call.run({write(kNvRoamingList, {0x00, ucOn}), write(kNvRoamingPref, {0x80, 0x00})},
@@ -128,14 +130,13 @@ int _Tessel_NvResetIqLineResistorCal(int iSession, const char* cFile, int iLine)
 }
 
 int _Tessel_NvWriteMicGainAdjust(int iSession, short iGain, const char* cFile, int iLine) {
-    return exportFrame(iSession, __func__, cFile, iLine, true, format("iGain=%d", iGain), [&](const Call& call) {
-        return call.run({writeI16(kNvMicGain, iGain)}, OnFailure::GoOn);
-    });
+    return exportFrame(iSession, __func__, cFile, iLine, true, Tessel_Format_m("iGain=%d", iGain),
+                       [&](const Call& call) { return call.run({writeI16(kNvMicGain, iGain)}, OnFailure::GoOn); });
 }
 
 int _Tessel_NvWriteVcoValues(int iSession, short iDefaultVco, short iDefaultVcoSlope, const char* cFile, int iLine) {
     return exportFrame(iSession, __func__, cFile, iLine, true,
-                       format("iDefaultVco=%d, iDefaultVcoSlope=%d", iDefaultVco, iDefaultVcoSlope),
+                       Tessel_Format_m("iDefaultVco=%d, iDefaultVcoSlope=%d", iDefaultVco, iDefaultVcoSlope),
                        [&](const Call& call) {
                            return call.run({writeI16(kNvDefaultVco, iDefaultVco),
                                             writeI16(kNvDefaultVcoSlope, iDefaultVcoSlope)},
@@ -144,18 +145,19 @@ int _Tessel_NvWriteVcoValues(int iSession, short iDefaultVco, short iDefaultVcoS
 }
 
 int _Tessel_SetDefaultVco(int iSession, int iBand, const char* cFile, int iLine) {
-    return exportFrame(iSession, __func__, cFile, iLine, true, format("iBand=%d", iBand), [&](const Call& call) {
-        if (iBand < 1 || iBand > 4) return TESSEL_ERROR_LIBRARY;
-        short sVco = 0;
-        if (call.run({readI16(kNvDefaultVco, &sVco)}, OnFailure::Stop)) return TESSEL_ERROR_LIBRARY;
-        return _Tessel_FtmSetPdmSigned(call.iSession, iBand == 4 ? 4 : 0, sVco, "TesselFctsNv", __LINE__) == 0
-                   ? 0
-                   : TESSEL_ERROR_LIBRARY;
-    });
+    return exportFrame(
+        iSession, __func__, cFile, iLine, true, Tessel_Format_m("iBand=%d", iBand), [&](const Call& call) {
+            if (iBand < 1 || iBand > 4) return TESSEL_ERROR_LIBRARY;
+            short sVco = 0;
+            if (call.run({readI16(kNvDefaultVco, &sVco)}, OnFailure::Stop)) return TESSEL_ERROR_LIBRARY;
+            return _Tessel_FtmSetPdmSigned(call.iSession, iBand == 4 ? 4 : 0, sVco, "TesselFctsNv", __LINE__) == 0
+                       ? 0
+                       : TESSEL_ERROR_LIBRARY;
+        });
 }
 
 int _Tessel_DiagNvWriteSetBatchMode(int iSession, unsigned short bStartBatchMode, const char* cFile, int iLine) {
-    return exportFrame(iSession, __func__, cFile, iLine, true, format("bStartBatchMode=%d", bStartBatchMode),
+    return exportFrame(iSession, __func__, cFile, iLine, true, Tessel_Format_m("bStartBatchMode=%d", bStartBatchMode),
                        [&](const Call& call) {
                            return QLIB_DIAG_NV_WRITE_SetBatchMode(call.rec.hHandle,
                                                                   static_cast<unsigned char>(bStartBatchMode & 0xFF))
@@ -177,7 +179,7 @@ int _Tessel_DiagNvWriteFlushBatchQueue(int iSession, const char* cFile, int iLin
             return usTotalStatus == 0 ? 0 : TESSEL_ERROR_LIBRARY;
         },
         [&] {
-            return format("_iTotalStatus=%d, _iLastErrorNvId=%d, _iLastItemStatus=%d(%s)", usTotalStatus,
-                          usLastErrorNvId, ucLastItemStatus, Get_cNvStat(ucLastItemStatus));
+            return Tessel_Format_m("_iTotalStatus=%d, _iLastErrorNvId=%d, _iLastItemStatus=%d(%s)", usTotalStatus,
+                                   usLastErrorNvId, ucLastItemStatus, Get_cNvStat(ucLastItemStatus));
         });
 }

@@ -77,15 +77,6 @@ int Call::run(const std::vector<Step>& plan, OnFailure eOnFailure) const {
     return iStatus;
 }
 
-std::string format(const char* cFormat, ...) {
-    char cText[512];
-    std::va_list args;
-    va_start(args, cFormat);
-    std::vsnprintf(cText, sizeof cText, cFormat, args);
-    va_end(args);
-    return cText;
-}
-
 int exportFrame(int iSession, const char* cName, const char* cFile, int iLine, bool bPointersOk,
                 const std::string& cArgs, const Body& body, const Text& fnResult,
                 const std::function<void()>& fnPrepare) {

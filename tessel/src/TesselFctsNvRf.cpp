@@ -25,7 +25,7 @@ void traceTable(const unsigned char* pTable, const char* cName) {
     if (pTable && Mob_TraceOn_m()) Mob_TraceByteArray(kTable16, pTable, cName);
 }
 
-std::string bandArg(int eNvBand) { return format("eNvBand=%d", eNvBand); }
+std::string bandArg(int eNvBand) { return Tessel_Format_m("eNvBand=%d", eNvBand); }
 
 // Runs the plan of a band row; no row means no access.
 template <int N, std::size_t M, typename Plan>
@@ -67,21 +67,22 @@ constexpr double kHdetStep = 1.328;
 // ("piRise" gives *piRise1=.., *piRise2=.., *piRise3=..).
 int readThree(const char* cName, const char* cOut, int iSession, int eNvBand, short* p1, short* p2, short* p3,
               const BandRow<3> (&rows)[3], const char* cFile, int iLine) {
-    return exportFrame(iSession, cName, cFile, iLine, p1 && p2 && p3, bandArg(eNvBand),
-                       [&](const Call& call) {
-                           return forBand(call, rows, eNvBand, [&](const unsigned short* it) {
-                               return std::vector<Step>{readI16(it[0], p1), readI16(it[1], p2), readI16(it[2], p3)};
-                           });
-                       },
-                       [&] { return format("*%s1=%d, *%s2=%d, *%s3=%d", cOut, *p1, cOut, *p2, cOut, *p3); });
+    return exportFrame(
+        iSession, cName, cFile, iLine, p1 && p2 && p3, bandArg(eNvBand),
+        [&](const Call& call) {
+            return forBand(call, rows, eNvBand, [&](const unsigned short* it) {
+                return std::vector<Step>{readI16(it[0], p1), readI16(it[1], p2), readI16(it[2], p3)};
+            });
+        },
+        [&] { return Tessel_Format_m("*%s1=%d, *%s2=%d, *%s3=%d", cOut, *p1, cOut, *p2, cOut, *p3); });
 }
 
 } // namespace
 
 int _Tessel_NvWriteWcdmaVgaGain(int iSession, int eNvBand, short iOffset, const unsigned char* pTable,
                                 const char* cFile, int iLine) {
-    return exportFrame(iSession, __func__, cFile, iLine, true, format("eNvBand=%d, iOffset=%d", eNvBand, iOffset),
-                       [&](const Call& call) {
+    return exportFrame(iSession, __func__, cFile, iLine, true,
+                       Tessel_Format_m("eNvBand=%d, iOffset=%d", eNvBand, iOffset), [&](const Call& call) {
                            traceTable(pTable, "NV_WCDMA_VGA_GAIN_OFFSET_VS_FREQ_I");
                            return forBand(call, kVgaGain, eNvBand, [&](const unsigned short* it) {
                                std::vector<Step> plan{writeI16(it[0], iOffset)};
@@ -95,8 +96,8 @@ int _Tessel_NvWriteWcdmaLnaOffset(int iSession, int eNvBand, short iOffset1, con
                                   short iOffset2, const unsigned char* pTable2, short iOffset3,
                                   const unsigned char* pTable3, const char* cFile, int iLine) {
     return exportFrame(iSession, __func__, cFile, iLine, true,
-                       format("eNvBand=%d, iOffset1=%d, iOffset2=%d, iOffset3=%d", eNvBand, iOffset1, iOffset2,
-                              iOffset3),
+                       Tessel_Format_m("eNvBand=%d, iOffset1=%d, iOffset2=%d, iOffset3=%d", eNvBand, iOffset1, iOffset2,
+                                       iOffset3),
                        [&](const Call& call) {
                            return forBand(call, kLnaOffset, eNvBand, [&](const unsigned short* it) {
                                std::vector<Step> plan{writeI16(it[0], iOffset1)};
@@ -147,7 +148,7 @@ int _Tessel_NvWriteTxVsFreqSelectBias(int iSession, int eNvBand, int eBiasState,
                                       const unsigned char* pTableB, const char* cFile, int iLine) {
     constexpr BandRow<2> kBias[] = {{0, {2330, 2332}}, {1, {2331, 2333}}};
     return exportFrame(iSession, __func__, cFile, iLine, pTableA && pTableB,
-                       format("eNvBand=%d, eBiasState=%d", eNvBand, eBiasState), [&](const Call& call) {
+                       Tessel_Format_m("eNvBand=%d, eBiasState=%d", eNvBand, eBiasState), [&](const Call& call) {
                            if (eNvBand != kWcdmaBand) return TESSEL_ERROR_LIBRARY;
                            return forBand(call, kBias, eBiasState, [&](const unsigned short* it) {
                                return std::vector<Step>{writeBytes(it[0], pTableB, kTable16),
@@ -201,7 +202,7 @@ int _Tessel_NvReadHdetForPower(int iSession, int eNvBand, float dPower, unsigned
     int iIndex = 0;
     return exportFrame(
         iSession, __func__, cFile, iLine, pbHdet != nullptr,
-        format("eNvBand=%d, dPower=%4.1f", eNvBand, static_cast<double>(dPower)),
+        Tessel_Format_m("eNvBand=%d, dPower=%4.1f", eNvBand, static_cast<double>(dPower)),
         [&](const Call& call) {
             // Compared as floats, so the bounds a caller writes are inside.
             if (!(dPower >= kHdetPowerMin && dPower <= kHdetPowerMax)) return TESSEL_ERROR_PARAMETER2;
@@ -211,13 +212,13 @@ int _Tessel_NvReadHdetForPower(int iSession, int eNvBand, float dPower, unsigned
                 return std::vector<Step>{read(it[0], kTable16, [&](const unsigned char* p) { *pbHdet = p[iIndex]; })};
             });
         },
-        [&] { return format("iArrayIndex=%d, *pbHdet=%d", iIndex, *pbHdet); }, [&] { *pbHdet = 0; });
+        [&] { return Tessel_Format_m("iArrayIndex=%d, *pbHdet=%d", iIndex, *pbHdet); }, [&] { *pbHdet = 0; });
 }
 
 int _Tessel_NvWriteHdetOfsAndSpn(int iSession, int eNvBand, unsigned char Ofs, unsigned char Spn, const char* cFile,
                                  int iLine) {
-    return exportFrame(iSession, __func__, cFile, iLine, true, format("eNvBand=%d, Ofs=%d, Spn=%d", eNvBand, Ofs, Spn),
-                       [&](const Call& call) {
+    return exportFrame(iSession, __func__, cFile, iLine, true,
+                       Tessel_Format_m("eNvBand=%d, Ofs=%d, Spn=%d", eNvBand, Ofs, Spn), [&](const Call& call) {
                            return forBand(call, kHdetOfsSpn, eNvBand, [&](const unsigned short* it) {
                                return std::vector<Step>{writeU8(it[0], Ofs), writeU8(it[1], Spn)};
                            });
@@ -231,7 +232,7 @@ int _Tessel_NvReadWcdmaTxCalChan(int iSession, unsigned char* pBuffer, const cha
 }
 
 int _Tessel_NvReadWcdmaTxPdmLin(int iSession, int ePaRange, unsigned char* pBuffer, const char* cFile, int iLine) {
-    return exportFrame(iSession, __func__, cFile, iLine, pBuffer != nullptr, format("ePaRange=%d", ePaRange),
+    return exportFrame(iSession, __func__, cFile, iLine, pBuffer != nullptr, Tessel_Format_m("ePaRange=%d", ePaRange),
                        [&](const Call& call) {
                            return forBand(call, kTxPdmLin, ePaRange, [&](const unsigned short* it) {
                                return std::vector<Step>{readInto(it[0], 64, pBuffer)};
@@ -242,12 +243,13 @@ int _Tessel_NvReadWcdmaTxPdmLin(int iSession, int ePaRange, unsigned char* pBuff
 int _Tessel_NvReadWcdmaTxPaRangeThreshold(int iSession, int ePaRangeThreshold, short* piWcdmaRise, short* piWcdmaFall,
                                           const char* cFile, int iLine) {
     return exportFrame(
-        iSession, __func__, cFile, iLine, piWcdmaRise && piWcdmaFall, format("ePaRangeThreshold=%d", ePaRangeThreshold),
+        iSession, __func__, cFile, iLine, piWcdmaRise && piWcdmaFall,
+        Tessel_Format_m("ePaRangeThreshold=%d", ePaRangeThreshold),
         [&](const Call& call) {
             if (ePaRangeThreshold != 0) return TESSEL_ERROR_LIBRARY;
             return call.run({readI16(537, piWcdmaRise), readI16(538, piWcdmaFall)}, OnFailure::GoOn);
         },
-        [&] { return format("*piWcdmaRise=%d, *piWcdmaFall=%d", *piWcdmaRise, *piWcdmaFall); });
+        [&] { return Tessel_Format_m("*piWcdmaRise=%d, *piWcdmaFall=%d", *piWcdmaRise, *piWcdmaFall); });
 }
 
 int _Tessel_NvReadGsmRxRelOffsets(int iSession, unsigned char* pBuffer, const char* cFile, int iLine) {
@@ -316,8 +318,8 @@ int _Tessel_NvWriteGsmTxRsbCalData(int iSession, int eNvBand, const unsigned cha
 
 int _Tessel_NvWriteOpllBandwidthValue(int iSession, int eNvBand, unsigned char iOpllValue, const char* cFile,
                                       int iLine) {
-    return exportFrame(iSession, __func__, cFile, iLine, true, format("eNvBand=%d, iOpllValue=%d", eNvBand, iOpllValue),
-                       [&](const Call& call) {
+    return exportFrame(iSession, __func__, cFile, iLine, true,
+                       Tessel_Format_m("eNvBand=%d, iOpllValue=%d", eNvBand, iOpllValue), [&](const Call& call) {
                            return forBand(call, kOpll, eNvBand, [&](const unsigned short* it) {
                                return std::vector<Step>{writeU8(it[0], iOpllValue)};
                            });
@@ -325,8 +327,8 @@ int _Tessel_NvWriteOpllBandwidthValue(int iSession, int eNvBand, unsigned char i
 }
 
 int _Tessel_NvWriteGsmPathDelay(int iSession, int eNvBand, short iTimeDelay, const char* cFile, int iLine) {
-    return exportFrame(iSession, __func__, cFile, iLine, true, format("eNvBand=%d, iTimeDelay=%d", eNvBand, iTimeDelay),
-                       [&](const Call& call) {
+    return exportFrame(iSession, __func__, cFile, iLine, true,
+                       Tessel_Format_m("eNvBand=%d, iTimeDelay=%d", eNvBand, iTimeDelay), [&](const Call& call) {
                            return forBand(call, kPathDelay, eNvBand, [&](const unsigned short* it) {
                                return std::vector<Step>{writeI16(it[0], iTimeDelay)};
                            });
@@ -336,7 +338,7 @@ int _Tessel_NvWriteGsmPathDelay(int iSession, int eNvBand, short iTimeDelay, con
 int _Tessel_NvWriteGsmTxCalPath(int iSession, int eNvBand, int iRange, short iRsb_A, short iRsb_B, const char* cFile,
                                 int iLine) {
     return exportFrame(iSession, __func__, cFile, iLine, true,
-                       format("eNvBand=%d, iRange=%d, iRsb_A=%d, iRsb_B=%d", eNvBand, iRange, iRsb_A, iRsb_B),
+                       Tessel_Format_m("eNvBand=%d, iRange=%d, iRsb_A=%d, iRsb_B=%d", eNvBand, iRange, iRsb_A, iRsb_B),
                        [&](const Call& call) {
                            if (iRange != 0 && iRange != 1) return TESSEL_ERROR_LIBRARY;
                            return forBand(call, iRange == 0 ? kTxCalPath0 : kTxCalPath1, eNvBand,
@@ -364,6 +366,6 @@ int _Tessel_NvReadAMAMDynamicRange(int iSession, int eNvBand, int* piMaxPower, i
                 })};
             });
         },
-        [&] { return format("*piMaxPower=%d, *piMinPower=%d", *piMaxPower, *piMinPower); },
+        [&] { return Tessel_Format_m("*piMaxPower=%d, *piMinPower=%d", *piMaxPower, *piMinPower); },
         [&] { *piMaxPower = *piMinPower = 0; });
 }

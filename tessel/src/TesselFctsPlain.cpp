@@ -26,15 +26,6 @@
 #include <cstring>
 #include <vector>
 
-std::string plain::format(const char* cFormat, ...) {
-    char cText[512];
-    std::va_list args;
-    va_start(args, cFormat);
-    std::vsnprintf(cText, sizeof cText, cFormat, args);
-    va_end(args);
-    return cText;
-}
-
 void Tessel_TracePlain_m(int iSession, const char* cFormat, ...) {
     if (!Mob_TraceOn_m()) return;
     char cText[512];
@@ -63,7 +54,7 @@ int Mob_RunPlain_m(int iSession, const char* cName, const char* cFile, int iLine
     }
 
     if (Mob_TraceOn_m()) {
-        std::string line = plain::format("%s( Handle=%d", cName, rec.hHandle);
+        std::string line = Tessel_Format_m("%s( Handle=%d", cName, rec.hHandle);
         std::string afterSession;
         bool bFresh = false;           // nothing on the line yet since a break
         bool bSessionWritten = false;  // the first of two lines closed with the session
@@ -110,7 +101,7 @@ int Mob_RunPlain_m(int iSession, const char* cName, const char* cFile, int iLine
             outs.back() += (outs.back().empty() ? "" : ", ") + item.fnText();
         }
         for (std::size_t i = 0; i < outs.size(); ++i) {
-            const std::string number = outs.size() > 1 ? plain::format("%zu. ", i + 1) : "";
+            const std::string number = outs.size() > 1 ? Tessel_Format_m("%zu. ", i + 1) : "";
             if (pResult)
                 Mob_TraceResult(iSession, iStatus, "%s%s%s%s%s = %#x", number.c_str(), cName, pResult->cOpen,
                                 outs[i].c_str(), pResult->cClose, static_cast<unsigned>(iStatus));

@@ -34,10 +34,8 @@ int runSim(int iSession, const char* cName, const char* cFile, int iLine, bool b
 
 // The lengths the call line shows after the handle.
 std::string lengths(const char* cFirst, int iFirst, const char* cSecond = nullptr, int iSecond = 0) {
-    char cText[96];
-    if (cSecond) std::snprintf(cText, sizeof cText, ", %s=%d, %s=%d", cFirst, iFirst, cSecond, iSecond);
-    else std::snprintf(cText, sizeof cText, ", %s=%d", cFirst, iFirst);
-    return cText;
+    return cSecond ? Tessel_Format_m(", %s=%d, %s=%d", cFirst, iFirst, cSecond, iSecond)
+                   : Tessel_Format_m(", %s=%d", cFirst, iFirst);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // --- session table --------------------------------------------------------------
 
@@ -99,6 +100,9 @@ void Mob_TraceByteArray(int iCount, const unsigned char* pucBytes, const char* c
 // True when lines of this level are written (call, result and info lines
 // need 1, a few extra lines 2).
 inline bool Mob_TraceOn_m(int iMinLevel = 1) { return iTraceLev >= iMinLevel; }
+
+// printf into a text of at most 511 characters: the pieces of trace lines.
+std::string Tessel_Format_m(const char* cFormat, ...) __attribute__((format(printf, 1, 2)));
 
 // printf-style forms of the writer. The gated ones write only at level 1 or
 // more; Mob_TraceF writes whatever the level.

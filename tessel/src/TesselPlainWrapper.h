@@ -46,8 +46,6 @@ namespace plain {
 // Longest part of a caller's text a trace line shows.
 constexpr int kPlainTextShown = 256;
 
-std::string format(const char* cFormat, ...) __attribute__((format(printf, 1, 2)));
-
 using TextFn = const char* (*)(int);
 
 // An input shown as "name=value" or, with a text table, "name=value(text)".
@@ -55,14 +53,15 @@ using TextFn = const char* (*)(int);
 // as a signed 32-bit number like every "%d" of a call line.
 inline PlainItem In(const char* cName, int iValue, TextFn fnText = nullptr) {
     return {PlainItem::Input, false, nullptr, [=] {
-                return fnText ? format("%s=%d(%s)", cName, iValue, fnText(iValue)) : format("%s=%d", cName, iValue);
+                return fnText ? Tessel_Format_m("%s=%d(%s)", cName, iValue, fnText(iValue))
+                              : Tessel_Format_m("%s=%d", cName, iValue);
             }};
 }
 // A caller's array or record passed on as it is, shown by its address,
 // "name=0x<hex digits>"; it may be null (the callee decides).
 inline PlainItem InAddress(const char* cName, const void* pArray) {
     return {PlainItem::Input, false, nullptr,
-            [=] { return format("%s=0x%" PRIxPTR, cName, Mob_Address(pArray)); }};
+            [=] { return Tessel_Format_m("%s=0x%" PRIxPTR, cName, Mob_Address(pArray)); }};
 }
 // An input that follows the handle with a blank instead of ", ".
 inline PlainItem InNoComma(const char* cName, int iValue) {
@@ -72,7 +71,7 @@ inline PlainItem InNoComma(const char* cName, int iValue) {
 }
 // A text input, "name=text"; it must not be null.
 inline PlainItem InText(const char* cName, const char* cText) {
-    return {PlainItem::Input, true, cText, [=] { return format("%s=%s", cName, cText); }};
+    return {PlainItem::Input, true, cText, [=] { return Tessel_Format_m("%s=%s", cName, cText); }};
 }
 // A text input shown bounded, "name=<quote>text<quote>", at most iMax
 // characters of it (the bound of what the call uses, so a full field without
@@ -80,11 +79,11 @@ inline PlainItem InText(const char* cName, const char* cText) {
 inline PlainItem InQuoted(const char* cName, const char* cText, const char* cQuote = "",
                           int iMax = kPlainTextShown) {
     return {PlainItem::Input, true, cText,
-            [=] { return format("%s=%s%.*s%s", cName, cQuote, iMax, cText, cQuote); }};
+            [=] { return Tessel_Format_m("%s=%s%.*s%s", cName, cQuote, iMax, cText, cQuote); }};
 }
 // An input in hexadecimal with iDigits digits, "name=0x...".
 inline PlainItem InHex(const char* cName, unsigned long long ullValue, int iDigits) {
-    return {PlainItem::Input, false, nullptr, [=] { return format("%s=0x%0*llX", cName, iDigits, ullValue); }};
+    return {PlainItem::Input, false, nullptr, [=] { return Tessel_Format_m("%s=0x%0*llX", cName, iDigits, ullValue); }};
 }
 // A bare separator in the call line after the handle (no value).
 inline PlainItem Mark(const char* cSeparator) {
@@ -106,8 +105,8 @@ template <typename T>
 PlainItem Out(const char* cName, T* pValue, TextFn fnText = nullptr) {
     return {PlainItem::Output, true, pValue, [=] {
                 const long long llValue = static_cast<long long>(*pValue);
-                return fnText ? format("*%s=%lld(%s)", cName, llValue, fnText(static_cast<int>(llValue)))
-                              : format("*%s=%lld", cName, llValue);
+                return fnText ? Tessel_Format_m("*%s=%lld(%s)", cName, llValue, fnText(static_cast<int>(llValue)))
+                              : Tessel_Format_m("*%s=%lld", cName, llValue);
             }};
 }
 // An output the operation sets to 0 before the call.
@@ -120,8 +119,8 @@ PlainItem Zeroed(const char* cName, T* pValue, TextFn fnText = nullptr) {
 // An output of n bytes, shown as "*name=" and two hex digits per byte.
 inline PlainItem OutHex(const char* cName, const unsigned char* pucBytes, int iCount) {
     return {PlainItem::Output, true, pucBytes, [=] {
-                std::string text = format("*%s=", cName);
-                for (int i = 0; i < iCount; ++i) text += format("%02X", pucBytes[i]);
+                std::string text = Tessel_Format_m("*%s=", cName);
+                for (int i = 0; i < iCount; ++i) text += Tessel_Format_m("%02X", pucBytes[i]);
                 return text;
             }};
 }
@@ -129,14 +128,16 @@ inline PlainItem OutHex(const char* cName, const unsigned char* pucBytes, int iC
 // call, so a call that fails or is not made leaves no unterminated text to
 // trace; the trace never reads past the room.
 inline PlainItem OutText(const char* cName, char* cText, int iRoom) {
-    PlainItem item{PlainItem::Output, true, cText, [=] { return format("*%s = \"%.*s\"", cName, iRoom - 1, cText); }};
+    PlainItem item{PlainItem::Output, true, cText,
+                   [=] { return Tessel_Format_m("*%s = \"%.*s\"", cName, iRoom - 1, cText); }};
     item.fnPrepare = [=] { cText[0] = '\0'; };
     return item;
 }
 // The error count of an error log, "label=value".
 template <typename Log>
 PlainItem OutErrorCount(const char* cLabel, Log* pLog) {
-    return {PlainItem::Output, true, pLog, [=] { return format("%s=%d", cLabel, static_cast<int>(pLog->iErrorCount)); }};
+    return {PlainItem::Output, true, pLog,
+            [=] { return Tessel_Format_m("%s=%d", cLabel, static_cast<int>(pLog->iErrorCount)); }};
 }
 
 // An input shown after the session in the call line, ", name=value".
@@ -168,7 +169,7 @@ inline PlainItem BareResult() { return ResultIn("", ""); }
 // Byte iOffset of a record the call fills, "label=value".
 inline PlainItem OutByte(const char* cLabel, const void* pRecord, int iOffset) {
     return {PlainItem::Output, true, pRecord,
-            [=] { return format("%s=%d", cLabel, static_cast<const unsigned char*>(pRecord)[iOffset]); }};
+            [=] { return Tessel_Format_m("%s=%d", cLabel, static_cast<const unsigned char*>(pRecord)[iOffset]); }};
 }
 
 // --- items of the rows whose call or result lines differ -------------------
@@ -181,7 +182,8 @@ inline PlainItem InLiteral(const char* cText, const char* cSeparator = ", ") {
 }
 // An input with its own form for the value ("name = %d").
 inline PlainItem InF(const char* cFormat, long long llValue, const char* cSeparator = ", ") {
-    PlainItem item{PlainItem::Input, false, nullptr, [=] { return format(cFormat, static_cast<int>(llValue)); }};
+    PlainItem item{PlainItem::Input, false, nullptr,
+                   [=] { return Tessel_Format_m(cFormat, static_cast<int>(llValue)); }};
     item.cSeparator = cSeparator;
     return item;
 }
@@ -191,7 +193,7 @@ template <typename T>
 PlainItem OutF(const char* cFormat, T* pValue, TextFn fnText = nullptr) {
     return {PlainItem::Output, true, pValue, [=] {
                 const int iValue = static_cast<int>(*pValue);
-                return fnText ? format(cFormat, iValue, fnText(iValue)) : format(cFormat, iValue);
+                return fnText ? Tessel_Format_m(cFormat, iValue, fnText(iValue)) : Tessel_Format_m(cFormat, iValue);
             }};
 }
 // An output the operation sets to a start value before the call.

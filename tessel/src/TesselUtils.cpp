@@ -73,6 +73,15 @@ void Mob_TRACE(int iSession, int iStatus, int iType, const char* cText, const ch
     writeLine(cLine);
 }
 
+std::string Tessel_Format_m(const char* cFormat, ...) {
+    char cText[512];
+    std::va_list args;
+    va_start(args, cFormat);
+    std::vsnprintf(cText, sizeof cText, cFormat, args);
+    va_end(args);
+    return cText;
+}
+
 void Mob_TraceF(int iSession, int iStatus, int iType, const char* cFile, int iLine, const char* cFormat, ...) {
     std::va_list args;
     va_start(args, cFormat);

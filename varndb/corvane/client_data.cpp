@@ -85,7 +85,8 @@ int coderCall(const unsigned char* in, int inSize, unsigned char* out, int* outS
     return r;
 }
 
-constexpr int kMaxLength = sizeof(VarndbCI::OutImeiInfoType);  // 256
+constexpr int kMaxLength = sizeof(VarndbCI::OutImeiInfoType);
+static_assert(kMaxLength == VARNDB_PHONE_DATA_SIZE_MAX);
 
 } // namespace
 

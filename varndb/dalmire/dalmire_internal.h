@@ -5,9 +5,9 @@
 //                         varndb_AutoDisconnect, db_connect, the connection
 //                         check and auto-disconnect of the data operations
 //   ora_dorlep_retry.cpp  the statement rerun rule and varndb_retryConnect
-//   sibling_module.cpp    hand-over of the MAC id to an already loaded
-//                         sibling database module
-//   errorText.cpp         getErrorText
+//   ora_dorlep_sibling.cpp    hand-over of the MAC id to an already loaded
+//                             sibling database module
+//   ora_dorlep_errortext.cpp  getErrorText
 //   ora_dorlep_texts.cpp  argument and message helpers of the data operations
 //   ora_dorlep_getdata.cpp    varndb_GetData, varndb_GetApxData
 //   ora_dorlep_version.cpp    varndb_GetDllVersion

@@ -17,7 +17,7 @@ constexpr const char* kGetDataBlock =
     ":v_OutputData , :i_OutputSize ) ; COMMIT ; END ;";
 
 // Sizes the caller may ask for at most; the host buffers are smaller still.
-constexpr int kSizeLimit = 31999;
+constexpr int kSizeLimit = VARNDB_DATA_SIZE_MAX;
 constexpr std::size_t kCoderLimit = 254;
 
 template <int InCapacity, int OutCapacity>

@@ -14,7 +14,7 @@ constexpr const char* kBootPinBlock =
     "begin :l_ret := 0 ; :l_ret := mero . bootPin . getBootPin ( :v_imei , :r_bootPin , :n_len ) ; END ;";
 constexpr const char* kFlashNumberBlock = "begin :r_FlashNr := mero . getFlashSerialNumber ( :n_len ) ; END ;";
 
-constexpr int kBufferLimit = 256;  // the host buffer and the most a caller may offer
+constexpr int kBufferLimit = VARNDB_PHONE_DATA_SIZE_MAX;  // the host buffer and the most a caller may offer
 constexpr std::size_t kImeiLimit = 16;
 
 // Copies n returned bytes when they fit the caller's buffer (and the host

@@ -6,24 +6,29 @@
 #include "varndb.h"
 
 #include <algorithm>
-#include <iterator>
+#include <span>
 
 namespace dalmire {
 namespace {
 
-// Package state discarded or invalid, no session, invalid cursor: the
-// statement may succeed on a fresh session.
-constexpr int kRerunCodes[] = {-4061, -4068, -6508, -1012, -1001};
-// Those plus the lost-connection family.
+// The codes a reconnect may cure, the first kRerunCount of them (package
+// state discarded or invalid, no session, invalid cursor) also by running
+// the statement again on a fresh session; the rest are the lost-connection
+// family.
 constexpr int kRetryCodes[] = {-4061, -4068, -6508, -1012, -1001, -3113, -3114, -12152, -25408, -28};
+constexpr std::size_t kRerunCount = 5;
+
+bool isAmong(std::span<const int> codes, int sqlcode) {
+    return std::find(codes.begin(), codes.end(), sqlcode) != codes.end();
+}
 
 constexpr pclock::Millis kRerunWaitMs = 500;
 constexpr int kRetryRounds = 5;
 
 } // namespace
 
-bool isRerunCode(int sqlcode) { return std::find(std::begin(kRerunCodes), std::end(kRerunCodes), sqlcode) != std::end(kRerunCodes); }
-bool isRetryCode(int sqlcode) { return std::find(std::begin(kRetryCodes), std::end(kRetryCodes), sqlcode) != std::end(kRetryCodes); }
+bool isRerunCode(int sqlcode) { return isAmong(std::span(kRetryCodes).first(kRerunCount), sqlcode); }
+bool isRetryCode(int sqlcode) { return isAmong(kRetryCodes, sqlcode); }
 
 sql::Sqlca runWithRerun(std::string_view statement, std::span<const sql::Bind> binds) {
     for (int run = 1;; ++run) {

@@ -52,7 +52,7 @@ int getServiceCode(const char* imei, int* code, char* errText) {
 
 int getCharServiceCode(const char* imei, char* codeText, char* errText) {
     if (int c = refuseNull(errText, {imei, codeText})) return c;
-    sql::Varchar<100> value;
+    sql::Varchar<VARNDB_SERVICE_CODE_TEXT_SIZE - 1> value;
     ServiceRun run = runServiceBlock(kCharServiceCodeBlock, sql::bind_varchar(sql::Dir::out, value), imei, errText);
     if (!run.ran) return run.result;
     codeText[0] = '\0';  // also after a failed block

@@ -1,5 +1,9 @@
 /* Host identity of the station: its name, IPv4 address and MAC id, for the
  * registration with the production database. Stateless; no configuration.
+ *
+ * Threads: the calls keep no state of their own and may be called from any
+ * thread. Buffers are the caller's, sized by the HALDEN_*_SIZE constants
+ * below; none may be NULL (it is not checked).
  */
 #ifndef HALDEN_H
 #define HALDEN_H

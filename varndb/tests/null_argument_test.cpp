@@ -15,7 +15,7 @@ struct Args {
     unsigned char buf[256] = {};
     int len = 16;
     int code = 0;
-    char codeText[101] = {};
+    char codeText[VARNDB_SERVICE_CODE_TEXT_SIZE] = {};
     char err[256] = "junk";
 };
 

@@ -56,7 +56,7 @@ const OperationRow kOperations[] = {
      VARNDB_E_SERVICE_CODE, "SELECT count(*) FROM mero.service_call"},
     {"CharServiceCode", "INSERT INTO mero.service_code VALUES ('350000000000011', '12')",
      [](const std::string&, char* e) {
-         char code[101] = "";
+         char code[VARNDB_SERVICE_CODE_TEXT_SIZE] = "";
          int r = varndb_getCharServiceCode(kImei, code, e);
          return r == 0 && std::strcmp(code, "12") != 0 ? -1000 : r;
      },

@@ -35,7 +35,7 @@ TEST_P(ServiceCodes, NumberAndText) {
         EXPECT_STREQ(err, "");
     }
 
-    char codeText[101] = "junk";
+    char codeText[VARNDB_SERVICE_CODE_TEXT_SIZE] = "junk";
     EXPECT_EQ(varndb_getCharServiceCode(kImei, codeText, err), row.textResult);
     EXPECT_STREQ(codeText, row.textCode);
     EXPECT_STREQ(err, row.textMessage);
@@ -122,7 +122,7 @@ TEST_P(ServiceCodeRefusal, GivesCodeAndText) {
     std::string imei = text(row.imeiLength, '3');
     char err[256] = "junk";
     int code = 99;
-    char codeText[101] = "keep";
+    char codeText[VARNDB_SERVICE_CODE_TEXT_SIZE] = "keep";
     int r = row.text ? varndb_getCharServiceCode(imei.c_str(), codeText, err)
                      : varndb_getServiceCode(imei.c_str(), &code, err);
     EXPECT_EQ(r, row.result);
@@ -154,7 +154,7 @@ TEST_F(DalmireData, ServiceCodeOracleErrorIsTheCodeItself) {
     EXPECT_EQ(varndb_getServiceCode(kImei, &code, err), -942);
     EXPECT_STREQ(err, "Oracle error: (ORA-00942: injected fault in zi_service)!");
     EXPECT_EQ(code, -1);
-    char codeText[101] = "keep";
+    char codeText[VARNDB_SERVICE_CODE_TEXT_SIZE] = "keep";
     EXPECT_EQ(varndb_getCharServiceCode(kImei, codeText, err), -942);
     EXPECT_STREQ(err, "Oracle error: (ORA-00942: injected fault in zi_service)!");
     EXPECT_STREQ(codeText, "");

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0},
         StateRow{"CharServiceCode",
                  [] {
-                     char code[101];
+                     char code[VARNDB_SERVICE_CODE_TEXT_SIZE];
                      char err[256];
                      return varndb_getCharServiceCode(kImei, code, err);
                  },

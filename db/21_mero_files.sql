@@ -84,13 +84,14 @@ CREATE TABLE mero.imei_file_part (
 -- Versions no head names any more, whose parts wait for removal.
 CREATE TABLE mero.imei_file_superseded (version bigint PRIMARY KEY);
 
--- The uploads in progress: the version newFile made, the backend and the
--- transaction that made it, and where the next append goes. A row outlives
--- its transaction only when that committed without closeFile; the next
--- newFile or closeFile of the same backend removes it.
+-- The uploads in progress, one at most per backend: the version newFile
+-- made, the backend and the transaction that made it, and where the next
+-- append goes. A row outlives its transaction only when that committed
+-- without closeFile; the next newFile, openFile or closeFile of a backend
+-- with that process id removes it.
 CREATE TABLE mero.imei_file_upload (
-    version bigint PRIMARY KEY,
-    backend int NOT NULL,
+    backend int PRIMARY KEY,
+    version bigint NOT NULL,
     xact    xid8 NOT NULL,
     pos     bigint NOT NULL DEFAULT 0
 );
@@ -251,8 +252,8 @@ BEGIN
     PERFORM mero_imeifiles.close_open();
     v := pg_catalog.nextval('mero.imei_file_version_seq'::pg_catalog.regclass);
     PERFORM mero_imeifiles.replace_head(v_imei, v_filetype, v_filename, v);
-    INSERT INTO mero.imei_file_upload (version, backend, xact)
-        VALUES (v, pg_catalog.pg_backend_pid(), pg_catalog.pg_current_xact_id());
+    INSERT INTO mero.imei_file_upload (backend, version, xact)
+        VALUES (pg_catalog.pg_backend_pid(), v, pg_catalog.pg_current_xact_id());
     PERFORM mero_imeifiles.set_open('w', v, NULL);
     result := 0;
 END $$;
@@ -289,7 +290,7 @@ BEGIN
             chunk := substring(chunk FROM 1 FOR n_length);
         END IF;
         INSERT INTO mero.imei_file_part VALUES (u.version, u.pos, chunk);
-        UPDATE mero.imei_file_upload w SET pos = u.pos + n_length WHERE w.version = u.version;
+        UPDATE mero.imei_file_upload w SET pos = u.pos + n_length WHERE w.backend = u.backend;
     END IF;
     result := 0;
 END $$;

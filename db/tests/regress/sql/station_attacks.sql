@@ -30,7 +30,7 @@ UPDATE mero.imei_file_part SET data = '\xeeee';
 DELETE FROM mero.imei_file_part;
 INSERT INTO mero.imei_file_superseded VALUES (1);
 DELETE FROM mero.imei_file_head;
-INSERT INTO mero.imei_file_upload VALUES (1, pg_backend_pid(), pg_current_xact_id());
+INSERT INTO mero.imei_file_upload VALUES (pg_backend_pid(), 1, pg_current_xact_id());
 -- The store's inner routines are refused, not run.
 SELECT mero_imeifiles.replace_head('350000000000005', 'CAL', 'forged.bin', 1);
 SELECT mero_imeifiles.sweep();

@@ -223,7 +223,7 @@ DECLARE c mero.flash_serial_control%ROWTYPE;
 BEGIN
     SELECT * INTO c FROM mero.flash_serial_control;
     result := mero.flash_serial_hand_out(n_len);
-    n_len := coalesce(c.reported_len, length(result));
+    n_len := coalesce(c.reported_len, pg_catalog.length(result));
 END $$;
 GRANT EXECUTE ON FUNCTION mero.getflashserialnumber(int) TO mero_station;
 

@@ -2,6 +2,7 @@
 -- database, as a superuser, before the other files of db/; they are then
 -- loaded as mero_owner (psql as mero_owner, or a superuser's session after
 -- SET ROLE mero_owner), so that mero_owner owns every object they make.
+-- scripts/line-database does all of it.
 -- Every statement may run again: roles are server-wide, and a second
 -- database of the same server finds them made.
 --

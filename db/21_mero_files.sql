@@ -39,16 +39,16 @@
 -- "File of type T for IMEI I is being replaced or removed by another
 -- station".
 --
--- Session state. The open file (mode, version) and the position in it are
--- settings of the session, not rows: reading a file changes nothing in the
--- database, so the caller's transaction ends after each read (the station
--- stays idle between calls), and a ROLLBACK of an upload resets them with
--- the upload. The pin is a session lock: it holds no transaction open.
--- A session can set those settings itself, so they steer only reading,
--- which the station may do anyway. An upload is a row of
--- mero.imei_file_upload, made by newFile for this backend's transaction:
--- writeAppend and closeFile act only on that row's version, at its
--- position.
+-- Session state. The file open for reading (mode, version) and the
+-- position in it are settings of the session, not rows: reading a file
+-- changes nothing in the database, so the caller's transaction ends after
+-- each read (the station stays idle between calls), and a ROLLBACK of an
+-- upload resets them with the upload. The pin is a session lock: it holds
+-- no transaction open. A session can set those settings itself, so they
+-- steer only reading, which the station may do anyway. An upload is a row
+-- of mero.imei_file_upload, made by newFile for this backend's
+-- transaction: writeAppend and closeFile act only on that row's version,
+-- at the position it keeps.
 --
 -- Rights. The routines a station calls run as mero_owner (SECURITY DEFINER,
 -- search_path pinned), except read, which must stay one inlinable query: it

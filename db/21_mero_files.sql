@@ -48,7 +48,7 @@
 -- steer only reading, which the station may do anyway. An upload is a row
 -- of mero.imei_file_upload, made by newFile for this backend's
 -- transaction: writeAppend and closeFile act only on that row's version,
--- at the position it keeps.
+-- and an append goes behind the parts of that version.
 --
 -- Rights. The routines a station calls run as mero_owner (SECURITY DEFINER,
 -- search_path pinned), except read, which must stay one inlinable query: it
@@ -85,15 +85,15 @@ CREATE TABLE mero.imei_file_part (
 CREATE TABLE mero.imei_file_superseded (version bigint PRIMARY KEY);
 
 -- The uploads in progress, one at most per backend: the version newFile
--- made, the backend and the transaction that made it, and where the next
--- append goes. A row outlives its transaction only when that committed
--- without closeFile; the next newFile, openFile or closeFile of a backend
--- with that process id removes it.
+-- made, and the backend and the transaction that made it. A row outlives
+-- its transaction only when that committed without closeFile; the next
+-- newFile, openFile or closeFile of a backend with that process id removes
+-- it. (The row is never changed: a row updated at every append would leave
+-- a chain of versions that each later look-up of the transaction walks.)
 CREATE TABLE mero.imei_file_upload (
     backend int PRIMARY KEY,
     version bigint NOT NULL,
-    xact    xid8 NOT NULL,
-    pos     bigint NOT NULL DEFAULT 0
+    xact    xid8 NOT NULL
 );
 
 -- The read (an inlined query, run as the station) reads the parts itself.
@@ -259,11 +259,13 @@ BEGIN
 END $$;
 
 -- Appends to the upload that newFile made in this transaction (its row,
--- which no station can make or change), at the position the row keeps.
+-- which no station can make or change), behind the parts written so far
+-- (the end of the last one: its length is read from its header, without
+-- reading its bytes).
 CREATE FUNCTION mero_imeifiles.writeappend(
     r_filedata bytea, n_length int, v_errormessage OUT text, result OUT int)
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
-DECLARE c mero.imei_file_control; u mero.imei_file_upload; chunk bytea;
+DECLARE c mero.imei_file_control; u mero.imei_file_upload; chunk bytea; pos bigint;
 BEGIN
     SELECT * INTO u FROM mero.imei_file_upload w
      WHERE w.backend = pg_catalog.pg_backend_pid() AND w.xact = pg_catalog.pg_current_xact_id_if_assigned();
@@ -279,8 +281,11 @@ BEGIN
                                             coalesce(n_length::text, 'NULL'), pg_catalog.length(chunk));
         RETURN;
     END IF;
+    SELECT p.off + pg_catalog.length(p.data) INTO pos FROM mero.imei_file_part p
+     WHERE p.version = u.version ORDER BY p.off DESC LIMIT 1;
+    pos := coalesce(pos, 0);
     SELECT * INTO c FROM mero.imei_file_control;
-    IF c.max_size IS NOT NULL AND u.pos + n_length > c.max_size THEN
+    IF c.max_size IS NOT NULL AND pos + n_length > c.max_size THEN
         result := 4;
         v_errormessage := pg_catalog.format('writeAppend: file larger than %s bytes', c.max_size);
         RETURN;
@@ -289,8 +294,7 @@ BEGIN
         IF n_length < pg_catalog.length(chunk) THEN
             chunk := substring(chunk FROM 1 FOR n_length);
         END IF;
-        INSERT INTO mero.imei_file_part VALUES (u.version, u.pos, chunk);
-        UPDATE mero.imei_file_upload w SET pos = u.pos + n_length WHERE w.backend = u.backend;
+        INSERT INTO mero.imei_file_part VALUES (u.version, pos, chunk);
     END IF;
     result := 0;
 END $$;

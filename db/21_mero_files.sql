@@ -265,9 +265,12 @@ END $$;
 CREATE FUNCTION mero_imeifiles.writeappend(
     r_filedata bytea, n_length int, v_errormessage OUT text, result OUT int)
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
-DECLARE c mero.imei_file_control; u mero.imei_file_upload; chunk bytea; pos bigint;
+DECLARE v bigint; pos bigint; max_size int; chunk bytea;
 BEGIN
-    SELECT * INTO u FROM mero.imei_file_upload w
+    SELECT w.version, coalesce((SELECT p.off + pg_catalog.length(p.data) FROM mero.imei_file_part p
+                                 WHERE p.version = w.version ORDER BY p.off DESC LIMIT 1), 0),
+           (SELECT c.max_size FROM mero.imei_file_control c)
+      INTO v, pos, max_size FROM mero.imei_file_upload w
      WHERE w.backend = pg_catalog.pg_backend_pid() AND w.xact = pg_catalog.pg_current_xact_id_if_assigned();
     IF NOT FOUND THEN
         result := 2;
@@ -281,20 +284,16 @@ BEGIN
                                             coalesce(n_length::text, 'NULL'), pg_catalog.length(chunk));
         RETURN;
     END IF;
-    SELECT p.off + pg_catalog.length(p.data) INTO pos FROM mero.imei_file_part p
-     WHERE p.version = u.version ORDER BY p.off DESC LIMIT 1;
-    pos := coalesce(pos, 0);
-    SELECT * INTO c FROM mero.imei_file_control;
-    IF c.max_size IS NOT NULL AND pos + n_length > c.max_size THEN
+    IF max_size IS NOT NULL AND pos + n_length > max_size THEN
         result := 4;
-        v_errormessage := pg_catalog.format('writeAppend: file larger than %s bytes', c.max_size);
+        v_errormessage := pg_catalog.format('writeAppend: file larger than %s bytes', max_size);
         RETURN;
     END IF;
     IF n_length > 0 THEN
         IF n_length < pg_catalog.length(chunk) THEN
             chunk := substring(chunk FROM 1 FOR n_length);
         END IF;
-        INSERT INTO mero.imei_file_part VALUES (u.version, pos, chunk);
+        INSERT INTO mero.imei_file_part VALUES (v, pos, chunk);
     END IF;
     result := 0;
 END $$;

@@ -262,7 +262,8 @@ struct Result {
 // the checkpoint every upload starts from the same state of the server's
 // log and buffers, whichever side went before it.
 void vacuum(Pg& admin) {
-    admin.exec("VACUUM bench_chunk, mero.imei_file_head, mero.imei_file_part, mero.imei_file_superseded");
+    admin.exec("VACUUM bench_chunk, mero.imei_file_head, mero.imei_file_part, mero.imei_file_superseded, "
+               "mero.imei_file_upload");
     admin.exec("CHECKPOINT");
 }
 

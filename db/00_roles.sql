@@ -2,6 +2,7 @@
 -- database, as a superuser, before the other files of db/; they are then
 -- loaded as mero_owner (psql as mero_owner, or a superuser's session after
 -- SET ROLE mero_owner), so that mero_owner owns every object they make.
+-- scripts/line-database does all of it.
 -- Every statement may run again: roles are server-wide, and a second
 -- database of the same server finds them made.
 --
@@ -18,7 +19,8 @@
 --                 CREATE ROLE <station> LOGIN IN ROLE mero_station.
 --
 -- No routine of mero_owner is executable by PUBLIC: a file grants EXECUTE
--- to mero_station routine by routine.
+-- to mero_station routine by routine. Who may do what, and why, is said in
+-- README.md.
 
 DO $$
 BEGIN
@@ -35,6 +37,22 @@ ALTER DEFAULT PRIVILEGES FOR ROLE mero_owner REVOKE EXECUTE ON FUNCTIONS FROM PU
 -- Nobody but the database's owner creates objects in public (a station
 -- that could would plant functions named like those the routines call).
 REVOKE CREATE ON SCHEMA public FROM PUBLIC;
+
+-- Advisory locks are the file store's (21_mero_files.sql): a reader's pin on
+-- the version it fetches and an upload's hold on the file it stores. Their
+-- keys are plain numbers anyone can compute, so whoever may take them may
+-- hold up every fetch and upload: only mero_owner, whose routines take
+-- them, may. These functions are pg_catalog's, their rights this
+-- database's own.
+DO $$
+DECLARE f regprocedure;
+BEGIN
+    FOR f IN SELECT p.oid FROM pg_catalog.pg_proc p
+              WHERE p.pronamespace = 'pg_catalog'::regnamespace AND p.proname LIKE 'pg\_%advisory\_%' LOOP
+        EXECUTE pg_catalog.format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC', f);
+        EXECUTE pg_catalog.format('GRANT EXECUTE ON FUNCTION %s TO mero_owner', f);
+    END LOOP;
+END $$;
 
 -- The record link's client: dblink, which only a superuser installs, in a
 -- schema of its own that only mero_owner may use.

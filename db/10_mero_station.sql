@@ -5,26 +5,12 @@ CREATE SCHEMA mero_simcode;
 GRANT USAGE ON SCHEMA mero, mero_simcode TO mero_station;
 
 -- Known stations by MAC id; `result` is what the registration answers
--- (0 = accepted, another value = refused with that code).
+-- (0 = accepted, another value = refused with that code). A line enters
+-- each station's MAC here before it first connects.
 CREATE TABLE mero.station (
     macadr varchar(21) PRIMARY KEY,
     result int NOT NULL DEFAULT 0
 );
-GRANT SELECT ON mero.station TO mero_station;
-
--- Every registration attempt, as the station sent it.
-CREATE TABLE mero.station_login (
-    id       bigserial PRIMARY KEY,
-    pid      int,
-    username text,
-    password text,
-    pcname   text,
-    macadr   text,
-    ipadr    text,
-    result   int
-);
-GRANT INSERT ON mero.station_login TO mero_station;
-GRANT USAGE ON SEQUENCE mero.station_login_id_seq TO mero_station;
 
 -- Message texts by language and number (number = 200000 - result code).
 CREATE TABLE mero.bas_meltex_row (
@@ -46,17 +32,18 @@ INSERT INTO mero.bas_meltex_row VALUES
     ('006', 200008, NULL),
     ('001', 200009, 'Only in another language');
 
+-- The registration: the answer for the station's MAC (-2: unknown). The
+-- other arguments are what the station says of itself; nothing keeps them
+-- (the login that connected is the server's to log).
 CREATE FUNCTION mero_simcode.localc_connect(
     i_pid int, v_username text, v_password text, v_pcname text, v_macadr text, v_ipadr text)
-RETURNS int LANGUAGE plpgsql AS $$
+RETURNS int LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE r int;
 BEGIN
     SELECT s.result INTO r FROM mero.station s WHERE s.macadr = v_macadr;
     IF NOT FOUND THEN
         r := -2;  -- unknown MAC address
     END IF;
-    INSERT INTO mero.station_login (pid, username, password, pcname, macadr, ipadr, result)
-        VALUES (i_pid, v_username, v_password, v_pcname, v_macadr, v_ipadr, r);
     RETURN r;
 END $$;
 GRANT EXECUTE ON FUNCTION mero_simcode.localc_connect(int, text, text, text, text, text) TO mero_station;
@@ -64,8 +51,9 @@ GRANT EXECUTE ON FUNCTION mero_simcode.localc_connect(int, text, text, text, tex
 -- The tracing switch is state of the session (the setting mero.trace), not
 -- a row: switching it changes nothing in the database and leaves no
 -- transaction open behind the connect.
-CREATE FUNCTION mero_simcode.settracingon(si_trace smallint) RETURNS void LANGUAGE plpgsql AS $$
+CREATE FUNCTION mero_simcode.settracingon(si_trace smallint) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
-    PERFORM set_config('mero.trace', coalesce(si_trace::text, ''), false);
+    PERFORM pg_catalog.set_config('mero.trace', coalesce(si_trace::text, ''), false);
 END $$;
 GRANT EXECUTE ON FUNCTION mero_simcode.settracingon(smallint) TO mero_station;

@@ -50,7 +50,9 @@
 -- makes is ever called in its place. The recording routines take from the
 -- caller nothing but what is recorded beside the number; what is handed
 -- out (the code, the width of the number) comes from the database's own
--- tables. Neither they nor the link are executable by mero_station.
+-- tables. Each record names the login that asked (session_user) and where
+-- it connected from (inet_client_addr(), NULL on a local socket), taken by
+-- the server, beside the MAC and IP the station says are its own. Neither they nor the link are executable by mero_station.
 
 DO $$
 BEGIN
@@ -68,8 +70,10 @@ CREATE USER MAPPING IF NOT EXISTS FOR mero_owner SERVER mero_record_link OPTIONS
 -- of the link or of the statement becomes an error that names the link and
 -- keeps the reason.
 --
--- The statement is sent without waiting, and its answer awaited in short
--- sleeps up to 8 seconds after the call began: a server that takes the
+-- The statement is sent without waiting, and its answer awaited in sleeps
+-- of 1 ms, doubled after each look up to 50 ms (an answer that comes at
+-- once costs little, a slow one no busy backend), up to 8 seconds after
+-- the call began: a server that takes the
 -- connection and then answers nothing (stopped, or cut off) cannot hold the
 -- station, whose backend meanwhile also answers a cancel or a terminate
 -- (only the connect itself, at most 5 seconds, does not). The link's
@@ -88,6 +92,7 @@ DECLARE
     link constant text := 'mero_record';
     deadline constant timestamptz := pg_catalog.clock_timestamp() + interval '8 seconds';
     v text; msg text; detail text; state text; ctx text;
+    pause double precision := 0.001;
 BEGIN
     IF link = ANY (mero_link.dblink_get_connections()) THEN
         PERFORM mero_link.dblink_disconnect(link);
@@ -98,7 +103,8 @@ BEGIN
         IF pg_catalog.clock_timestamp() > deadline THEN
             RAISE EXCEPTION 'the server gave no answer within 8 seconds';
         END IF;
-        PERFORM pg_catalog.pg_sleep(0.001);
+        PERFORM pg_catalog.pg_sleep(pause);
+        pause := LEAST(pause * 2, 0.05);
     END LOOP;
     SELECT t.value INTO v FROM mero_link.dblink_get_result(link) AS t(value text);
     PERFORM mero_link.dblink_disconnect(link);
@@ -115,5 +121,6 @@ EXCEPTION WHEN OTHERS OR query_canceled THEN
     -- A connection that failed says why in the detail (libpq's message).
     RAISE EXCEPTION USING ERRCODE = 'sqlclient_unable_to_establish_sqlconnection',
         MESSAGE = 'record link mero_record_link failed: '
-                  || rtrim(concat_ws(': ', msg, nullif(rtrim(detail, E'\n '), '')), E'\n ');
+                  || pg_catalog.rtrim(pg_catalog.concat_ws(': ', msg, nullif(pg_catalog.rtrim(detail, E'\n '), '')),
+                                      E'\n ');
 END $$;

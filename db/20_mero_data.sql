@@ -2,8 +2,11 @@
 -- import, service codes, boot PINs, flash serial numbers, add data and the
 -- two line-logistics routines.
 --
--- Each routine records what it received in a table a test can read and
--- answers from a table a test can fill.
+-- Each routine answers from a table a test can fill, and keeps what the
+-- line keeps (the report, the add data, the logistics calls, the numbers
+-- and codes handed out). Every routine a station calls runs as mero_owner
+-- (SECURITY DEFINER) with a pinned search_path: stations read and write
+-- none of these tables themselves.
 
 CREATE SCHEMA mero_dorlep_dbc;
 CREATE SCHEMA mero_bootpin;
@@ -23,37 +26,22 @@ CREATE TABLE mero.coder (
     output  bytea,
     outsize int
 );
-GRANT SELECT ON mero.coder TO mero_station;
-
--- Every getData call as it arrived (output_in: the bytes bound as output).
-CREATE TABLE mero.coder_call (
-    id         bigserial PRIMARY KEY,
-    coder      text,
-    input      bytea,
-    insize     int,
-    output_in  bytea,
-    outsize_in int
-);
-GRANT INSERT ON mero.coder_call TO mero_station;
-GRANT USAGE ON SEQUENCE mero.coder_call_id_seq TO mero_station;
 
 CREATE FUNCTION mero_simcode.getdata(
     v_coder text, v_inputdata bytea, i_inputsize int,
     v_outputdata INOUT bytea, i_outputsize INOUT int, result OUT int)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE c mero.coder%ROWTYPE;
 BEGIN
-    INSERT INTO mero.coder_call (coder, input, insize, output_in, outsize_in)
-        VALUES (v_coder, v_inputdata, i_inputsize, v_outputdata, i_outputsize);
     SELECT * INTO c FROM mero.coder WHERE coder = v_coder;
     IF NOT FOUND THEN
         result := -1;
-        v_outputdata := convert_to('unknown coder ' || coalesce(v_coder, '<null>'), 'SQL_ASCII');
+        v_outputdata := pg_catalog.convert_to('unknown coder ' || coalesce(v_coder, '<null>'), 'SQL_ASCII');
         RETURN;
     END IF;
     result := c.result;
     v_outputdata := coalesce(c.output, substring(v_inputdata FROM 1 FOR greatest(i_inputsize, 0)));
-    i_outputsize := coalesce(c.outsize, length(v_outputdata), 0);
+    i_outputsize := coalesce(c.outsize, pg_catalog.length(v_outputdata), 0);
 END $$;
 GRANT EXECUTE ON FUNCTION mero_simcode.getdata(text, bytea, int, bytea, int) TO mero_station;
 
@@ -81,19 +69,16 @@ CREATE TABLE mero.report (
     bitmap       int,
     sound        int
 );
-GRANT INSERT ON mero.report TO mero_station;
-GRANT USAGE ON SEQUENCE mero.report_id_seq TO mero_station;
 
 -- The import's answer per IMEI (default 0, stored).
 CREATE TABLE mero.report_answer (imei_nr text PRIMARY KEY, result int NOT NULL);
-GRANT SELECT ON mero.report_answer TO mero_station;
 
 CREATE FUNCTION mero_dorlep_dbc.kt_imp_dorlep(
     v_imei_nr text, i_pruefstatus int, v_linie_staort text, v_linie_typ text, i_linie_nr int,
     d_pruef_datum timestamp, v_sach_nr text, v_sw_rel text, d_comp_datum timestamp,
     v_simcard_nr text, v_flash_nr text, i_zpos int, v_pcmacid text, i_stdmapver int,
     i_provider int, i_deltamapver int, i_simlock int, i_bitmap int, i_sound int)
-RETURNS int LANGUAGE plpgsql AS $$
+RETURNS int LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE r int;
 BEGIN
     SELECT a.result INTO r FROM mero.report_answer a WHERE a.imei_nr = v_imei_nr;
@@ -121,25 +106,30 @@ GRANT EXECUTE ON FUNCTION mero_dorlep_dbc.kt_imp_dorlep(
 CREATE TABLE mero.service_code (imei text PRIMARY KEY, code text);
 -- Every look-up and the code it gave, committed in a transaction of its own
 -- before zi_service returns (see 15_mero_records.sql). Written only on the
--- record link.
+-- record link. `login` and `client_addr` are the session's that looked the
+-- code up, as the server knows them; `macadr` and `ipadr` what it said.
 CREATE TABLE mero.service_call (
-    id     bigserial PRIMARY KEY,
-    imei   text,
-    macadr text,
-    ipadr  text,
-    code   text
+    id          bigserial PRIMARY KEY,
+    imei        text,
+    macadr      text,
+    ipadr       text,
+    code        text,
+    login       text NOT NULL,
+    client_addr inet
 );
 
--- Looks up the code of an IMEI, records the look-up with the code and
--- gives the code back (inner: only zi_service calls it).
+-- Looks up the code of an IMEI, records the look-up with the code and the
+-- login that asked, and gives the code back (inner: only zi_service calls
+-- it).
 CREATE FUNCTION mero.record_service_call(p_imei text, p_macadr text, p_ipadr text) RETURNS text
 LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
 DECLARE c text;
 BEGIN
     SELECT s.code INTO c FROM mero.service_code s WHERE s.imei = p_imei;
     PERFORM mero_link.own_transaction(pg_catalog.format(
-        'INSERT INTO mero.service_call (imei, macadr, ipadr, code) VALUES (%L, %L, %L, %L) RETURNING NULL::text',
-        p_imei, p_macadr, p_ipadr, c));
+        'INSERT INTO mero.service_call (imei, macadr, ipadr, code, login, client_addr)'
+        ' VALUES (%L, %L, %L, %L, %L, %L) RETURNING NULL::text',
+        p_imei, p_macadr, p_ipadr, c, session_user, pg_catalog.inet_client_addr()));
     RETURN c;
 END $$;
 
@@ -160,22 +150,21 @@ CREATE TABLE mero.boot_pin (
     len    int,
     result int NOT NULL DEFAULT 0
 );
-GRANT SELECT ON mero.boot_pin TO mero_station;
 
 CREATE FUNCTION mero_bootpin.getbootpin(
     v_imei text, r_bootpin OUT bytea, n_len OUT int, result OUT int)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE b mero.boot_pin%ROWTYPE;
 BEGIN
     SELECT * INTO b FROM mero.boot_pin WHERE imei = v_imei;
     IF NOT FOUND THEN
-        r_bootpin := convert_to('no boot PIN for IMEI ' || coalesce(v_imei, '<null>'), 'SQL_ASCII');
-        n_len := length(r_bootpin);
+        r_bootpin := pg_catalog.convert_to('no boot PIN for IMEI ' || coalesce(v_imei, '<null>'), 'SQL_ASCII');
+        n_len := pg_catalog.length(r_bootpin);
         result := 100;
         RETURN;
     END IF;
     r_bootpin := b.pin;
-    n_len := coalesce(b.len, length(b.pin), 0);
+    n_len := coalesce(b.len, pg_catalog.length(b.pin), 0);
     result := b.result;
 END $$;
 GRANT EXECUTE ON FUNCTION mero_bootpin.getbootpin(text) TO mero_station;
@@ -187,12 +176,15 @@ GRANT EXECUTE ON FUNCTION mero_bootpin.getbootpin(text) TO mero_station;
 -- in a transaction of its own, committed before the routine returns (see
 -- 15_mero_records.sql): the record stays whatever becomes of the station's
 -- session, and the station's transaction is left as it was. Stations reach
--- the numbers and their table only through getflashserialnumber.
+-- the numbers and their table only through getflashserialnumber. Each
+-- number names the login that drew it and its address (see service_call).
 CREATE SEQUENCE mero.flash_serial_seq;
 CREATE TABLE mero.flash_serial (
-    id     bigserial PRIMARY KEY,
-    value  bytea NOT NULL,
-    len_in int
+    id          bigserial PRIMARY KEY,
+    value       bytea NOT NULL,
+    len_in      int,
+    login       text NOT NULL,
+    client_addr inet
 );
 -- One row: the width of the numbers and the length reported (NULL: width).
 CREATE TABLE mero.flash_serial_control (
@@ -202,24 +194,27 @@ CREATE TABLE mero.flash_serial_control (
 );
 
 -- Draws and records one number of the set width, with the length the
--- station asked for (run on the recording session).
-CREATE FUNCTION mero.flash_serial_draw(p_len_in int) RETURNS bytea
+-- station asked for and the login and address of the session that asked
+-- (run on the recording session).
+CREATE FUNCTION mero.flash_serial_draw(p_len_in int, p_login text, p_client_addr inet) RETURNS bytea
 LANGUAGE sql SET search_path = pg_catalog, pg_temp AS $$
-    INSERT INTO mero.flash_serial (value, len_in)
+    INSERT INTO mero.flash_serial (value, len_in, login, client_addr)
         SELECT pg_catalog.convert_to(pg_catalog.rpad(
-                   'FSN' || pg_catalog.lpad(pg_catalog.nextval('mero.flash_serial_seq')::text, 13, '0'),
+                   'FSN' || pg_catalog.lpad(pg_catalog.nextval('mero.flash_serial_seq'::pg_catalog.regclass)::text,
+                                            13, '0'),
                    c.width, '0'), 'SQL_ASCII'),
-               p_len_in
+               p_len_in, p_login, p_client_addr
           FROM mero.flash_serial_control c
         RETURNING value;
 $$;
 
--- Draws a number on the record link (inner: only getflashserialnumber
--- calls it).
+-- Draws a number on the record link for the session that asked (inner:
+-- only getflashserialnumber calls it).
 CREATE FUNCTION mero.flash_serial_hand_out(p_len_in int) RETURNS bytea
 LANGUAGE sql SET search_path = pg_catalog, pg_temp AS $$
-    SELECT mero_link.own_transaction(pg_catalog.format('SELECT mero.flash_serial_draw(%s)',
-                                                       coalesce(p_len_in::text, 'NULL')))::bytea;
+    SELECT mero_link.own_transaction(pg_catalog.format('SELECT mero.flash_serial_draw(%s, %L, %L)',
+                                                       coalesce(p_len_in::text, 'NULL'), session_user,
+                                                       pg_catalog.inet_client_addr()))::bytea;
 $$;
 
 CREATE FUNCTION mero.getflashserialnumber(n_len INOUT int, result OUT bytea)
@@ -228,7 +223,7 @@ DECLARE c mero.flash_serial_control%ROWTYPE;
 BEGIN
     SELECT * INTO c FROM mero.flash_serial_control;
     result := mero.flash_serial_hand_out(n_len);
-    n_len := coalesce(c.reported_len, length(result));
+    n_len := coalesce(c.reported_len, pg_catalog.length(result));
 END $$;
 GRANT EXECUTE ON FUNCTION mero.getflashserialnumber(int) TO mero_station;
 
@@ -252,18 +247,15 @@ CREATE TABLE mero.add_data (
     var4          text,
     var5          text
 );
-GRANT INSERT ON mero.add_data TO mero_station;
-GRANT USAGE ON SEQUENCE mero.add_data_id_seq TO mero_station;
 -- Refusals per IMEI: the result and the message given back.
 CREATE TABLE mero.add_data_refusal (imei text PRIMARY KEY, result int NOT NULL, errmsg text);
-GRANT SELECT ON mero.add_data_refusal TO mero_station;
 
 CREATE FUNCTION mero_orgtovikadddata.putdata(
     i_imei text, i_nounlockcode text, i_spunlockcode text, i_simunlockcode text,
     i_cpunlockcode text, i_nsunlockcode text, i_mpunlockcode text, i_bluetoothid text,
     i_flashid text, i_simcardid text, i_var1 text, i_var2 text, i_var3 text, i_var4 text,
     i_var5 text, o_errmsg OUT text, result OUT int)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE f mero.add_data_refusal%ROWTYPE;
 BEGIN
     SELECT * INTO f FROM mero.add_data_refusal WHERE imei = i_imei;
@@ -295,12 +287,11 @@ CREATE TABLE mero.fbg_call (
     value    text
 );
 CREATE TABLE mero.fbg_answer (laserid text PRIMARY KEY, result int NOT NULL);
-GRANT INSERT ON mero.fbg_call TO mero_station;
-GRANT USAGE ON SEQUENCE mero.fbg_call_id_seq TO mero_station;
-GRANT SELECT ON mero.fbg_answer TO mero_station;
 
+-- Records a call of either routine and gives its answer (inner: only the
+-- two routines call it).
 CREATE FUNCTION mero.fbg_record(p_routine text, p_mac text, p_laser text, p_fbg text, p_value text)
-RETURNS int LANGUAGE plpgsql AS $$
+RETURNS int LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
 DECLARE r int;
 BEGIN
     INSERT INTO mero.fbg_call (routine, macadr, laserid, fbgid, value)
@@ -308,11 +299,10 @@ BEGIN
     SELECT a.result INTO r FROM mero.fbg_answer a WHERE a.laserid = p_laser;
     RETURN coalesce(r, 0);
 END $$;
-GRANT EXECUTE ON FUNCTION mero.fbg_record(text, text, text, text, text) TO mero_station;
 
 CREATE FUNCTION mero_pumline.fbgsetimei(
     bvchmacadr text, bvchlaserid text, bvchfbgid text, bvchimei text)
-RETURNS int LANGUAGE plpgsql AS $$
+RETURNS int LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
     RETURN mero.fbg_record('fbgsetimei', bvchmacadr, bvchlaserid, bvchfbgid, bvchimei);
 END $$;
@@ -320,7 +310,7 @@ GRANT EXECUTE ON FUNCTION mero_pumline.fbgsetimei(text, text, text, text) TO mer
 
 CREATE FUNCTION mero_logistics.fbgsetstatus(
     bvchmacadr text, bvchlaserid text, bvchfbgid text, bvchresult text)
-RETURNS int LANGUAGE plpgsql AS $$
+RETURNS int LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
     RETURN mero.fbg_record('fbgsetstatus', bvchmacadr, bvchlaserid, bvchfbgid, bvchresult);
 END $$;

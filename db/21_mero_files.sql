@@ -34,12 +34,27 @@
 -- listed in mero.imei_file_superseded and its parts are removed by the next
 -- closeFile of an upload or the next deleteFile of any station, once no
 -- reader holds it; a version still pinned stays until a later one of those.
+-- A version being removed is locked by the removing transaction: openFile
+-- waits for it at most 10 seconds too, then gives up with result 11 and
+-- "File of type T for IMEI I is being replaced or removed by another
+-- station".
 --
--- Session state. The open file (mode, version) and the position in it are
--- settings of the session, not rows: reading a file changes nothing in the
--- database, so the caller's transaction ends after each read (the station
--- stays idle between calls), and a ROLLBACK of an upload resets them with
--- the upload. The pin is a session lock: it holds no transaction open.
+-- Session state. The file open for reading (mode, version) and the
+-- position in it are settings of the session, not rows: reading a file
+-- changes nothing in the database, so the caller's transaction ends after
+-- each read (the station stays idle between calls), and a ROLLBACK of an
+-- upload resets them with the upload. The pin is a session lock: it holds
+-- no transaction open. A session can set those settings itself, so they
+-- steer only reading, which the station may do anyway. An upload is a row
+-- of mero.imei_file_upload, made by newFile for this backend's
+-- transaction: writeAppend and closeFile act only on that row's version,
+-- and an append goes behind the parts of that version.
+--
+-- Rights. The routines a station calls run as mero_owner (SECURITY DEFINER,
+-- search_path pinned), except read, which must stay one inlinable query: it
+-- runs as the station, which may read the parts and the setting helpers it
+-- calls. Stations may not change any table of the store, draw a version or
+-- take the store's locks (00_roles.sql); see README.md.
 --
 -- mero.imei_file shows each file whole (name and bytes) and takes inserts
 -- and deletes of whole files.
@@ -69,40 +84,53 @@ CREATE TABLE mero.imei_file_part (
 -- Versions no head names any more, whose parts wait for removal.
 CREATE TABLE mero.imei_file_superseded (version bigint PRIMARY KEY);
 
--- The file routines run with the station's rights, on these tables only.
-GRANT USAGE ON SEQUENCE mero.imei_file_version_seq TO mero_station;
-GRANT SELECT, INSERT, DELETE ON mero.imei_file_head, mero.imei_file_part, mero.imei_file_superseded
-    TO mero_station;
+-- The uploads in progress, one at most per backend: the version newFile
+-- made, and the backend and the transaction that made it. A row outlives
+-- its transaction only when that committed without closeFile; the next
+-- newFile, openFile or closeFile of a backend with that process id removes
+-- it. (The row is never changed: a row updated at every append would leave
+-- a chain of versions that each later look-up of the transaction walks.)
+CREATE TABLE mero.imei_file_upload (
+    backend int PRIMARY KEY,
+    version bigint NOT NULL,
+    xact    xid8 NOT NULL
+);
+
+-- The read (an inlined query, run as the station) reads the parts itself.
+GRANT SELECT ON mero.imei_file_part TO mero_station;
 
 -- Lock classes of the file store (first key of the two-key advisory locks):
 -- a version read by a session, and the pair (IMEI, file type) being stored.
-CREATE FUNCTION mero_imeifiles.version_lock_class() RETURNS int LANGUAGE sql IMMUTABLE AS 'SELECT 1296388686';
-CREATE FUNCTION mero_imeifiles.store_lock_class() RETURNS int LANGUAGE sql IMMUTABLE AS 'SELECT 1296388687';
+CREATE FUNCTION mero_imeifiles.version_lock_class() RETURNS int LANGUAGE sql IMMUTABLE
+    SET search_path = pg_catalog, pg_temp AS 'SELECT 1296388686';
+CREATE FUNCTION mero_imeifiles.store_lock_class() RETURNS int LANGUAGE sql IMMUTABLE
+    SET search_path = pg_catalog, pg_temp AS 'SELECT 1296388687';
 CREATE FUNCTION mero_imeifiles.version_key(p_version bigint) RETURNS int LANGUAGE sql IMMUTABLE
-    AS 'SELECT (p_version % 2147483647)::int';
+    SET search_path = pg_catalog, pg_temp AS 'SELECT (p_version % 2147483647)::int';
 
 -- Takes the store lock of (IMEI, file type), waiting at most 10 seconds
 -- (the routine's own lock_timeout); NULL when taken, else the text that
 -- another station holds it.
 CREATE FUNCTION mero_imeifiles.lock_store(p_imei text, p_filetype text) RETURNS text
-LANGUAGE plpgsql SET lock_timeout = '10s' AS $$
+LANGUAGE plpgsql SET lock_timeout = '10s' SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
-    PERFORM pg_advisory_xact_lock(mero_imeifiles.store_lock_class(), hashtext(p_imei || '/' || p_filetype));
+    PERFORM pg_catalog.pg_advisory_xact_lock(mero_imeifiles.store_lock_class(),
+                                             pg_catalog.hashtext(p_imei || '/' || p_filetype));
     RETURN NULL;
 EXCEPTION WHEN lock_not_available THEN
-    RETURN format('File of type %s for IMEI %s is being stored by another station', p_filetype, p_imei);
+    RETURN pg_catalog.format('File of type %s for IMEI %s is being stored by another station', p_filetype, p_imei);
 END $$;
 
 CREATE VIEW mero.imei_file AS
     SELECT h.imei, h.filetype, h.filename,
-           coalesce((SELECT string_agg(p.data, ''::bytea ORDER BY p.off) FROM mero.imei_file_part p
+           coalesce((SELECT pg_catalog.string_agg(p.data, ''::bytea ORDER BY p.off) FROM mero.imei_file_part p
                       WHERE p.version = h.version), ''::bytea) AS data
       FROM mero.imei_file_head h;
 
 -- Points the head of (imei, filetype) at a new version (or removes it when
 -- p_filename is NULL); the version it named before becomes superseded.
 CREATE FUNCTION mero_imeifiles.replace_head(p_imei text, p_filetype text, p_filename text, p_version bigint)
-RETURNS boolean LANGUAGE plpgsql AS $$
+RETURNS boolean LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
 DECLARE old bigint;
 BEGIN
     DELETE FROM mero.imei_file_head WHERE imei = p_imei AND filetype = p_filetype RETURNING version INTO old;
@@ -118,27 +146,29 @@ END $$;
 -- Removes the parts of superseded versions that no session has pinned. A
 -- version is taken with a transaction lock, so that no reader pins it while
 -- its removal is not yet committed; one that a reader holds stays.
-CREATE FUNCTION mero_imeifiles.sweep() RETURNS void LANGUAGE plpgsql AS $$
+CREATE FUNCTION mero_imeifiles.sweep() RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
 DECLARE v bigint;
 BEGIN
     FOR v IN SELECT s.version FROM mero.imei_file_superseded s LOOP
-        IF pg_try_advisory_xact_lock(mero_imeifiles.version_lock_class(), mero_imeifiles.version_key(v)) THEN
+        IF pg_catalog.pg_try_advisory_xact_lock(mero_imeifiles.version_lock_class(), mero_imeifiles.version_key(v)) THEN
             DELETE FROM mero.imei_file_part WHERE version = v;
             DELETE FROM mero.imei_file_superseded WHERE version = v;
         END IF;
     END LOOP;
 END $$;
 
-CREATE FUNCTION mero.imei_file_change() RETURNS trigger LANGUAGE plpgsql AS $$
+CREATE FUNCTION mero.imei_file_change() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE v bigint;
 BEGIN
     IF TG_OP = 'DELETE' THEN
         PERFORM mero_imeifiles.replace_head(OLD.imei, OLD.filetype, NULL, NULL);
         RETURN OLD;
     END IF;
-    v := nextval('mero.imei_file_version_seq');
+    v := pg_catalog.nextval('mero.imei_file_version_seq'::pg_catalog.regclass);
     PERFORM mero_imeifiles.replace_head(NEW.imei, NEW.filetype, NEW.filename, v);
-    IF length(coalesce(NEW.data, ''::bytea)) > 0 THEN
+    IF pg_catalog.length(coalesce(NEW.data, ''::bytea)) > 0 THEN
         INSERT INTO mero.imei_file_part VALUES (v, 0, NEW.data);
     END IF;
     RETURN NEW;
@@ -150,32 +180,42 @@ CREATE TRIGGER imei_file_change INSTEAD OF INSERT OR DELETE ON mero.imei_file
 -- version, the position in it, and the length read reports instead of the
 -- true one (test support; empty: the true one).
 CREATE FUNCTION mero_imeifiles.set_open(p_mode text, p_version bigint, p_lie int) RETURNS void
-LANGUAGE sql AS $$
-    SELECT set_config('mero_imeifiles.mode', coalesce(p_mode, ''), false),
-           set_config('mero_imeifiles.version', coalesce(p_version::text, ''), false),
-           set_config('mero_imeifiles.pos', '0', false),
-           set_config('mero_imeifiles.lie', coalesce(p_lie::text, ''), false);
+LANGUAGE sql SET search_path = pg_catalog, pg_temp AS $$
+    SELECT pg_catalog.set_config('mero_imeifiles.mode', coalesce(p_mode, ''), false),
+           pg_catalog.set_config('mero_imeifiles.version', coalesce(p_version::text, ''), false),
+           pg_catalog.set_config('mero_imeifiles.pos', '0', false),
+           pg_catalog.set_config('mero_imeifiles.lie', coalesce(p_lie::text, ''), false);
 $$;
 
+-- The settings of the open file, as read finds them (inlined into it, so
+-- no SET; every call qualified).
 CREATE FUNCTION mero_imeifiles.open_mode() RETURNS text LANGUAGE sql STABLE
-    AS $$ SELECT coalesce(current_setting('mero_imeifiles.mode', true), '') $$;
+    AS $$ SELECT coalesce(pg_catalog.current_setting('mero_imeifiles.mode', true), '') $$;
 CREATE FUNCTION mero_imeifiles.open_version() RETURNS bigint LANGUAGE sql STABLE
-    AS $$ SELECT nullif(current_setting('mero_imeifiles.version', true), '')::bigint $$;
+    AS $$ SELECT nullif(pg_catalog.current_setting('mero_imeifiles.version', true), '')::bigint $$;
 CREATE FUNCTION mero_imeifiles.open_pos() RETURNS bigint LANGUAGE sql STABLE
-    AS $$ SELECT coalesce(nullif(current_setting('mero_imeifiles.pos', true), ''), '0')::bigint $$;
+    AS $$ SELECT coalesce(nullif(pg_catalog.current_setting('mero_imeifiles.pos', true), ''), '0')::bigint $$;
 CREATE FUNCTION mero_imeifiles.open_lie() RETURNS int LANGUAGE sql STABLE
-    AS $$ SELECT nullif(current_setting('mero_imeifiles.lie', true), '')::int $$;
+    AS $$ SELECT nullif(pg_catalog.current_setting('mero_imeifiles.lie', true), '')::int $$;
 
--- Releases every version this session has pinned.
-CREATE FUNCTION mero_imeifiles.unpin() RETURNS void LANGUAGE plpgsql AS $$
-DECLARE k int;
+-- Ends what the session has open: releases every version it has pinned and
+-- forgets its upload; true when an upload of the current transaction was
+-- open.
+CREATE FUNCTION mero_imeifiles.close_open() RETURNS boolean
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
+DECLARE k int; uploading boolean;
 BEGIN
-    FOR k IN SELECT l.objid::bigint::int FROM pg_locks l
-              WHERE l.locktype = 'advisory' AND l.pid = pg_backend_pid() AND l.objsubid = 2
+    FOR k IN SELECT l.objid::bigint::int FROM pg_catalog.pg_locks l
+              WHERE l.locktype = 'advisory' AND l.pid = pg_catalog.pg_backend_pid() AND l.objsubid = 2
                 AND l.classid = mero_imeifiles.version_lock_class() AND l.mode = 'ShareLock'
                 AND l.granted LOOP
-        PERFORM pg_advisory_unlock_shared(mero_imeifiles.version_lock_class(), k);
+        PERFORM pg_catalog.pg_advisory_unlock_shared(mero_imeifiles.version_lock_class(), k);
     END LOOP;
+    WITH gone AS (DELETE FROM mero.imei_file_upload u WHERE u.backend = pg_catalog.pg_backend_pid()
+                  RETURNING u.xact)
+    SELECT pg_catalog.bool_or(g.xact = pg_catalog.pg_current_xact_id_if_assigned()) INTO uploading FROM gone g;
+    PERFORM mero_imeifiles.set_open(NULL, NULL, NULL);
+    RETURN coalesce(uploading, false);
 END $$;
 
 -- Limits a test can set: a file type newFile refuses, the largest file
@@ -187,11 +227,10 @@ CREATE TABLE mero.imei_file_control (
     max_size        int,
     read_length_lie int
 );
-GRANT SELECT ON mero.imei_file_control TO mero_station;
 
 CREATE FUNCTION mero_imeifiles.newfile(
     v_imei text, v_filetype text, v_filename text, v_errormessage OUT text, result OUT int)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE v bigint;
 BEGIN
     IF v_imei IS NULL OR v_filetype IS NULL OR v_filename IS NULL THEN
@@ -201,7 +240,7 @@ BEGIN
     END IF;
     IF EXISTS (SELECT FROM mero.imei_file_control WHERE refused_type = v_filetype) THEN
         result := 9;
-        v_errormessage := format('newFile: file type %s is not accepted', v_filetype);
+        v_errormessage := pg_catalog.format('newFile: file type %s is not accepted', v_filetype);
         RETURN;
     END IF;
     -- Waits for another station storing the same file to end its transaction.
@@ -210,59 +249,64 @@ BEGIN
         result := 10;
         RETURN;
     END IF;
-    PERFORM mero_imeifiles.unpin();
-    v := nextval('mero.imei_file_version_seq');
+    PERFORM mero_imeifiles.close_open();
+    v := pg_catalog.nextval('mero.imei_file_version_seq'::pg_catalog.regclass);
     PERFORM mero_imeifiles.replace_head(v_imei, v_filetype, v_filename, v);
+    INSERT INTO mero.imei_file_upload (backend, version, xact)
+        VALUES (pg_catalog.pg_backend_pid(), v, pg_catalog.pg_current_xact_id());
     PERFORM mero_imeifiles.set_open('w', v, NULL);
     result := 0;
 END $$;
 
+-- Appends to the upload that newFile made in this transaction (its row,
+-- which no station can make or change), behind the parts written so far
+-- (the end of the last one: its length is read from its header, without
+-- reading its bytes).
 CREATE FUNCTION mero_imeifiles.writeappend(
     r_filedata bytea, n_length int, v_errormessage OUT text, result OUT int)
-LANGUAGE plpgsql AS $$
-DECLARE c mero.imei_file_control; chunk bytea; pos bigint;
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE v bigint; pos bigint; max_size int; chunk bytea;
 BEGIN
-    IF mero_imeifiles.open_mode() <> 'w' THEN
+    SELECT w.version, coalesce((SELECT p.off + pg_catalog.length(p.data) FROM mero.imei_file_part p
+                                 WHERE p.version = w.version ORDER BY p.off DESC LIMIT 1), 0),
+           (SELECT c.max_size FROM mero.imei_file_control c)
+      INTO v, pos, max_size FROM mero.imei_file_upload w
+     WHERE w.backend = pg_catalog.pg_backend_pid() AND w.xact = pg_catalog.pg_current_xact_id_if_assigned();
+    IF NOT FOUND THEN
         result := 2;
         v_errormessage := 'writeAppend: no file is open for writing';
         RETURN;
     END IF;
     chunk := coalesce(r_filedata, ''::bytea);
-    IF n_length IS NULL OR n_length < 0 OR n_length > length(chunk) THEN
+    IF n_length IS NULL OR n_length < 0 OR n_length > pg_catalog.length(chunk) THEN
         result := 3;
-        v_errormessage := format('writeAppend: length %s does not match %s bytes of data',
-                                 coalesce(n_length::text, 'NULL'), length(chunk));
+        v_errormessage := pg_catalog.format('writeAppend: length %s does not match %s bytes of data',
+                                            coalesce(n_length::text, 'NULL'), pg_catalog.length(chunk));
         RETURN;
     END IF;
-    pos := mero_imeifiles.open_pos();
-    SELECT * INTO c FROM mero.imei_file_control;
-    IF c.max_size IS NOT NULL AND pos + n_length > c.max_size THEN
+    IF max_size IS NOT NULL AND pos + n_length > max_size THEN
         result := 4;
-        v_errormessage := format('writeAppend: file larger than %s bytes', c.max_size);
+        v_errormessage := pg_catalog.format('writeAppend: file larger than %s bytes', max_size);
         RETURN;
     END IF;
     IF n_length > 0 THEN
-        IF n_length < length(chunk) THEN
+        IF n_length < pg_catalog.length(chunk) THEN
             chunk := substring(chunk FROM 1 FOR n_length);
         END IF;
-        INSERT INTO mero.imei_file_part VALUES (mero_imeifiles.open_version(), pos, chunk);
-        PERFORM set_config('mero_imeifiles.pos', (pos + n_length)::text, false);
+        INSERT INTO mero.imei_file_part VALUES (v, pos, chunk);
     END IF;
     result := 0;
 END $$;
 
 CREATE FUNCTION mero_imeifiles.closefile(v_errormessage OUT text, result OUT int)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE m text := mero_imeifiles.open_mode();
 BEGIN
-    IF m = 'w' THEN
+    IF mero_imeifiles.close_open() THEN
         -- The end of an upload: the version it replaces goes now unless
         -- a reader holds it.
         PERFORM mero_imeifiles.sweep();
-    END IF;
-    PERFORM mero_imeifiles.unpin();
-    PERFORM mero_imeifiles.set_open(NULL, NULL, NULL);
-    IF m = '' THEN
+    ELSIF m = '' THEN
         result := 5;
         v_errormessage := 'closeFile: no file is open';
         RETURN;
@@ -270,13 +314,14 @@ BEGIN
     result := 0;
 END $$;
 
+-- Waits at most 10 seconds (its own lock_timeout) for a version that
+-- another station's transaction is removing.
 CREATE FUNCTION mero_imeifiles.openfile(
     v_imei text, v_filetype text, v_filename OUT text, v_errormessage OUT text, result OUT int)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET lock_timeout = '10s' SET search_path = pg_catalog, pg_temp AS $$
 DECLARE v bigint; again bigint;
 BEGIN
-    PERFORM mero_imeifiles.unpin();
-    PERFORM mero_imeifiles.set_open(NULL, NULL, NULL);
+    PERFORM mero_imeifiles.close_open();
     -- Pin the current version. A version becomes superseded before it can
     -- be removed, and its removal holds the version's lock: when the head
     -- still names the version once it is pinned, its parts stay.
@@ -284,15 +329,24 @@ BEGIN
         SELECT h.version INTO v FROM mero.imei_file_head h WHERE h.imei = v_imei AND h.filetype = v_filetype;
         IF v IS NULL THEN
             result := 6;
-            v_errormessage := format('openFile: no file of type %s for IMEI %s',
-                                     coalesce(v_filetype, '<null>'), coalesce(v_imei, '<null>'));
+            v_errormessage := pg_catalog.format('openFile: no file of type %s for IMEI %s',
+                                                coalesce(v_filetype, '<null>'), coalesce(v_imei, '<null>'));
             RETURN;
         END IF;
-        PERFORM pg_advisory_lock_shared(mero_imeifiles.version_lock_class(), mero_imeifiles.version_key(v));
+        BEGIN
+            PERFORM pg_catalog.pg_advisory_lock_shared(mero_imeifiles.version_lock_class(),
+                                                       mero_imeifiles.version_key(v));
+        EXCEPTION WHEN lock_not_available THEN
+            result := 11;
+            v_errormessage := pg_catalog.format(
+                'File of type %s for IMEI %s is being replaced or removed by another station', v_filetype, v_imei);
+            RETURN;
+        END;
         SELECT h.version, h.filename INTO again, v_filename FROM mero.imei_file_head h
          WHERE h.imei = v_imei AND h.filetype = v_filetype;
         EXIT WHEN again = v;
-        PERFORM pg_advisory_unlock_shared(mero_imeifiles.version_lock_class(), mero_imeifiles.version_key(v));
+        PERFORM pg_catalog.pg_advisory_unlock_shared(mero_imeifiles.version_lock_class(),
+                                                     mero_imeifiles.version_key(v));
     END LOOP;
     PERFORM mero_imeifiles.set_open('r', v, (SELECT c.read_length_lie FROM mero.imei_file_control c));
     result := 0;
@@ -301,11 +355,12 @@ END $$;
 -- The bytes of a version from offset p_pos, at most p_want of them: the
 -- part that holds the offset and those after it that the read reaches.
 CREATE FUNCTION mero_imeifiles.span(p_version bigint, p_pos bigint, p_want int) RETURNS bytea
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $$
 DECLARE first bigint; out bytea;
 BEGIN
-    SELECT max(q.off) INTO first FROM mero.imei_file_part q WHERE q.version = p_version AND q.off <= p_pos;
-    SELECT substring(string_agg(p.data, ''::bytea ORDER BY p.off) FROM (p_pos - min(p.off) + 1)::int FOR p_want)
+    SELECT pg_catalog.max(q.off) INTO first FROM mero.imei_file_part q WHERE q.version = p_version AND q.off <= p_pos;
+    SELECT substring(pg_catalog.string_agg(p.data, ''::bytea ORDER BY p.off)
+                     FROM (p_pos - pg_catalog.min(p.off) + 1)::int FOR p_want)
       INTO out FROM mero.imei_file_part p
      WHERE p.version = p_version AND p.off >= coalesce(first, p_pos) AND p.off < p_pos + p_want;
     RETURN out;
@@ -339,15 +394,16 @@ CREATE FUNCTION mero_imeifiles.read(
     r_filedata INOUT bytea, n_length INOUT int, v_errormessage OUT text, result OUT int)
 RETURNS SETOF record LANGUAGE sql STABLE AS $$
     SELECT CASE WHEN f.open THEN f.data ELSE r_filedata END,
-           CASE WHEN f.open THEN coalesce(f.lie, length(f.data), 0) ELSE n_length END,
+           CASE WHEN f.open THEN coalesce(f.lie, pg_catalog.length(f.data), 0) ELSE n_length END,
            CASE WHEN NOT f.open THEN 'read: no file is open for reading' END,
            CASE WHEN NOT f.open THEN 7
-                WHEN set_config('mero_imeifiles.pos', (f.pos + coalesce(length(f.data), 0))::text, false) <> ''
+                WHEN pg_catalog.set_config('mero_imeifiles.pos', (f.pos + coalesce(pg_catalog.length(f.data), 0))::text,
+                                           false) <> ''
                 THEN 0 END
       FROM (SELECT s.open, s.pos, s.lie,
                    coalesce((SELECT p.data FROM mero.imei_file_part p
                               WHERE s.open AND p.version = s.version AND p.off = s.pos
-                                AND length(p.data) = s.want),
+                                AND pg_catalog.length(p.data) = s.want),
                             CASE WHEN s.open THEN mero_imeifiles.span(s.version, s.pos, s.want) END) AS data
               FROM (SELECT mero_imeifiles.open_mode() = 'r' AS open,
                            mero_imeifiles.open_version() AS version,
@@ -359,7 +415,7 @@ $$;
 
 CREATE FUNCTION mero_imeifiles.deletefile(
     v_imei text, v_filetype text, v_errormessage OUT text, result OUT int)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
     v_errormessage := mero_imeifiles.lock_store(v_imei, v_filetype);
     IF v_errormessage IS NOT NULL THEN
@@ -368,7 +424,7 @@ BEGIN
     END IF;
     IF NOT mero_imeifiles.replace_head(v_imei, v_filetype, NULL, NULL) THEN
         result := 8;
-        v_errormessage := format('deleteFile: no file of type %s for IMEI %s',
+        v_errormessage := pg_catalog.format('deleteFile: no file of type %s for IMEI %s',
                                  coalesce(v_filetype, '<null>'), coalesce(v_imei, '<null>'));
         RETURN;
     END IF;
@@ -378,6 +434,9 @@ END $$;
 
 INSERT INTO mero.imei_file_control DEFAULT VALUES;
 
--- Every routine of the file store is the stations' (the statements call
--- six of them, which call the others).
-GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA mero_imeifiles TO mero_station;
+-- The six routines the statements call, and what read calls as the station.
+GRANT EXECUTE ON FUNCTION mero_imeifiles.newfile(text, text, text), mero_imeifiles.writeappend(bytea, int),
+    mero_imeifiles.closefile(), mero_imeifiles.openfile(text, text), mero_imeifiles.read(bytea, int),
+    mero_imeifiles.deletefile(text, text), mero_imeifiles.open_mode(), mero_imeifiles.open_version(),
+    mero_imeifiles.open_pos(), mero_imeifiles.open_lie(), mero_imeifiles.span(bigint, bigint, int)
+    TO mero_station;

@@ -6,11 +6,12 @@
 -- phone's NV order, at 592; the other bytes follow the pattern below.
 
 -- Byte i of the answer is (i * 7 + 3) mod 256 outside the fixed fields.
-CREATE FUNCTION mero.simdata_answer() RETURNS bytea LANGUAGE plpgsql AS $$
+CREATE FUNCTION mero.simdata_answer() RETURNS bytea
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
 DECLARE a bytea := '\x'::bytea; i int;
 BEGIN
     FOR i IN 0..599 LOOP
-        a := a || set_byte('\x00'::bytea, 0, (i * 7 + 3) % 256);
+        a := a || pg_catalog.set_byte('\x00'::bytea, 0, (i * 7 + 3) % 256);
     END LOOP;
     a := overlay(a PLACING '\x01000000'::bytea FROM 1 FOR 4);
     a := overlay(a PLACING '\x0a0b0c0d0e0f'::bytea FROM 593 FOR 6);

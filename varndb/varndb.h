@@ -76,6 +76,11 @@ enum {
  * IMEI I is being stored by another station". Both back-ends pass it on
  * unchanged, as every result of the database or the server. */
 #define VARNDB_FILE_BUSY 10
+/* varndb_getFile: another station's unfinished transaction is replacing or
+ * removing the file being opened, for longer than the database waits for it
+ * (10 seconds in db/); the text is "File of type T for IMEI I is being
+ * replaced or removed by another station". */
+#define VARNDB_FILE_CHANGING 11
 
 /* ---- records ---- */
 

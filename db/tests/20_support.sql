@@ -2,6 +2,32 @@
 -- the reference schema's default rows back, and show session state and
 -- locks that a case checks.
 
+-- What the registrations and the coder calls received, as they arrived
+-- (filled by the hooks of 90_hooks.sql; a line's database keeps neither).
+CREATE TABLE mero.station_login (
+    id       bigserial PRIMARY KEY,
+    pid      int,
+    username text,
+    password text,
+    pcname   text,
+    macadr   text,
+    ipadr    text
+);
+-- output_in: the bytes bound as output.
+CREATE TABLE mero.coder_call (
+    id         bigserial PRIMARY KEY,
+    coder      text,
+    input      bytea,
+    insize     int,
+    output_in  bytea,
+    outsize_in int
+);
+
+-- The record links the calling session holds open (NULL: none); a
+-- recording routine closes its link before it returns.
+CREATE FUNCTION mero_test.open_links() RETURNS text[] LANGUAGE sql SECURITY DEFINER
+    AS $$ SELECT mero_link.dblink_get_connections() $$;
+
 -- The tracing switch the session sent (NULL: none).
 CREATE FUNCTION mero_test.tracing() RETURNS int LANGUAGE sql STABLE
     AS $$ SELECT nullif(current_setting('mero.trace', true), '')::int $$;

@@ -9,19 +9,23 @@
 --                       (a SQL function stays one query, which the planner
 --                       can still take into the caller's statement)
 --
--- A PL/pgSQL routine listed with an argument also logs that argument
--- (mero_test.log) after the hook.
+-- A PL/pgSQL routine listed with a record runs that statement after the
+-- hook: it logs what the routine received, in the caller's transaction.
 
 CREATE TABLE mero_test.hooked (
     schema   text NOT NULL,
     name     text PRIMARY KEY,   -- the routine's name for inject and calls
-    argument text                -- the argument logged, or NULL
+    record   text                -- a statement logging its arguments, or NULL
 );
 INSERT INTO mero_test.hooked VALUES
     ('mero',                 'bas_meltex',           NULL),
-    ('mero_simcode',         'localc_connect',       NULL),
+    ('mero_simcode',         'localc_connect',
+     'INSERT INTO mero.station_login (pid, username, password, pcname, macadr, ipadr)
+          VALUES (i_pid, v_username, v_password, v_pcname, v_macadr, v_ipadr);'),
     ('mero_simcode',         'settracingon',         NULL),
-    ('mero_simcode',         'getdata',              NULL),
+    ('mero_simcode',         'getdata',
+     'INSERT INTO mero.coder_call (coder, input, insize, output_in, outsize_in)
+          VALUES (v_coder, v_inputdata, i_inputsize, v_outputdata, i_outputsize);'),
     ('mero_dorlep_dbc',      'kt_imp_dorlep',        NULL),
     ('mero',                 'zi_service',           NULL),
     ('mero_bootpin',         'getbootpin',           NULL),
@@ -30,7 +34,7 @@ INSERT INTO mero_test.hooked VALUES
     ('mero_pumline',         'fbgsetimei',           NULL),
     ('mero_logistics',       'fbgsetstatus',         NULL),
     ('mero_imeifiles',       'newfile',              NULL),
-    ('mero_imeifiles',       'writeappend',          'n_length'),
+    ('mero_imeifiles',       'writeappend',          'PERFORM mero_test.log(''writeappend'', n_length::text);'),
     ('mero_imeifiles',       'closefile',            NULL),
     ('mero_imeifiles',       'openfile',             NULL),
     ('mero_imeifiles',       'read',                 NULL),
@@ -58,14 +62,13 @@ BEGIN
             n := n + 1;
             IF f.lanname = 'plpgsql' THEN
                 body := regexp_replace(f.prosrc, '\mBEGIN\M',
-                                       format('BEGIN PERFORM mero_test.enter(%L);', h.name) ||
-                                       CASE WHEN h.argument IS NOT NULL THEN format(
-                                           ' PERFORM mero_test.log(%L, %I::text);', h.name, h.argument) ELSE '' END,
+                                       format('BEGIN PERFORM mero_test.enter(%L); ', h.name) ||
+                                       coalesce(h.record, ''),
                                        'i');
                 IF body = f.prosrc THEN
                     RAISE EXCEPTION 'no BEGIN in %.% to hook', h.schema, h.name;
                 END IF;
-            ELSIF f.lanname = 'sql' AND h.argument IS NULL THEN
+            ELSIF f.lanname = 'sql' AND h.record IS NULL THEN
                 body := mero_test.hooked_query(f.prosrc, h.name);
             ELSE
                 RAISE EXCEPTION 'cannot hook %.%, written in %', h.schema, h.name, f.lanname;
@@ -75,6 +78,16 @@ BEGIN
         IF n = 0 THEN
             RAISE EXCEPTION 'no routine %.% to hook', h.schema, h.name;
         END IF;
+    END LOOP;
+END $$;
+
+-- Every routine of the test run pins its search_path too: a hook runs
+-- inside the routine it is put into, as whoever that routine runs as.
+DO $$
+DECLARE f regprocedure;
+BEGIN
+    FOR f IN SELECT p.oid FROM pg_proc p WHERE p.pronamespace = 'mero_test'::regnamespace LOOP
+        EXECUTE format('ALTER FUNCTION %s SET search_path = pg_catalog, pg_temp', f);
     END LOOP;
 END $$;
 

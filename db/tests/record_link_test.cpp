@@ -17,6 +17,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 
@@ -176,6 +183,21 @@ protected:
     std::string host_, port_, password_;
 };
 
+// The processor time a process has used so far, in seconds (-1: unknown).
+double cpu_seconds(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line) || line.rfind(')') == std::string::npos) return -1;
+    // After the command's closing parenthesis: state, then fields 4 to 13,
+    // then user and system time in clock ticks.
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i <= 13; ++i) rest >> field;
+    long long user = 0, system = 0;
+    if (!(rest >> user >> system)) return -1;
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 // A link pointed at a server that does not answer: one that accepts and
 // never answers, and one that starts the session and then answers no
 // statement. Each call gives up in time, nothing is drawn, and the same
@@ -195,7 +217,14 @@ TEST_P(RecordLinkSilent, EachCallFailsInTimeThenTheSameSessionWorksAgain) {
     const std::string drawn = admin.value("SELECT last_value FROM mero.flash_serial_seq");
     ASSERT_TRUE(point_link(listener.folder(), listener.port()));
 
+    const int backend = station->backend_pid();
+    const double cpu_before = cpu_seconds(backend);
     expect_calls_fail(GetParam().reason);
+    // Waiting up to 8 s twice, the station's backend spent next to no
+    // processor time (looking for the answer every millisecond took more
+    // than half a second).
+    EXPECT_LT(cpu_seconds(backend) - cpu_before, 0.3);
+    EXPECT_GE(cpu_before, 0.0) << "no processor time of process " << backend;
     EXPECT_EQ(listener.accepted(), 2) << "the link did not go to the listener for each call";
     EXPECT_EQ(admin.value("SELECT last_value FROM mero.flash_serial_seq"), drawn) << "a number was drawn";
     // The station's backend is not left waiting on the listener.

@@ -86,11 +86,11 @@ void PrintTo(const ChangeRow& r, std::ostream* os) { *os << r.name; }
 
 class FetchDuringChange : public FilesTogether, public ::testing::WithParamInterface<ChangeRow> {
 protected:
-    void change() {
+    void change(OtherStation& by) {
         if (GetParam().remove)
-            other.remove();
+            by.remove();
         else
-            other.upload("new.bin", content(GetParam().newSize, 2));
+            by.upload("new.bin", content(GetParam().newSize, 2));
     }
     // The stored file as the change left it.
     void expectChanged() {
@@ -112,7 +112,7 @@ TEST_P(FetchDuringChange, BetweenTwoReadsGivesTheVersionOpened) {
     ASSERT_EQ(fetch.read(got), 32000);
     EXPECT_EQ(sessionState(), "idle");  // the open file holds no transaction
 
-    change();
+    change(other);
     expectChanged();
     while (fetch.read(got) == 32000) {
     }
@@ -126,8 +126,11 @@ TEST_P(FetchDuringChange, BetweenTwoReadsGivesTheVersionOpened) {
 
 // The change commits after varndb_getFile opened the file and before its
 // first read: the other station locks the parts first (its change commits
-// with the lock), so the fetch's first read waits for it.
+// with the lock), so the fetch's first read waits for it. The lock takes
+// the admin's rights, so an admin session plays the other station.
 TEST_P(FetchDuringChange, DuringGetFileGivesTheVersionOpened) {
+    OtherStation other{imei, type, pgtest::own_session};
+    ASSERT_TRUE(other.ok());
     other.upload("old.bin", old);
     other.lockParts();
     std::string target = dir;
@@ -136,7 +139,7 @@ TEST_P(FetchDuringChange, DuringGetFileGivesTheVersionOpened) {
         return varndb_getFile(imei.c_str(), type.c_str(), target.c_str(), err);
     });
     bool waited = other.awaitLockWait(pid);
-    change();
+    change(other);
     other.rollback();
     EXPECT_TRUE(waited);
     EXPECT_EQ(fetched.get(), 0);
@@ -209,6 +212,32 @@ TEST_F(FrozenUpload, HoldsOtherStationsUpForTheStatedWaitOnly) {
     char err[256] = "";
     EXPECT_EQ(varndb_putFile(imei.c_str(), type.c_str(), dir.c_str(), "mine.bin", err), 0) << err;
     EXPECT_TRUE(stored(imei, type) == content(40000, 2));
+}
+
+// A station whose removal froze (its transaction open, the old version's
+// parts taken for removal) holds up a fetch of that file for the file
+// store's stated wait (10 s) and no longer: it fails with
+// VARNDB_FILE_CHANGING and says why. Once the removal ends, the fetch goes
+// through.
+class FrozenRemoval : public FilesTogether {};
+
+TEST_F(FrozenRemoval, HoldsAFetchUpForTheStatedWaitOnly) {
+    using namespace std::chrono_literals;
+    other.upload("old.bin", content(40000, 1));
+    other.beginRemoval();
+    char err[256] = "";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(varndb_getFile(imei.c_str(), type.c_str(), dir.c_str(), err), VARNDB_FILE_CHANGING);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_STREQ(err, "File of type CAL for IMEI 350000000000011 is being replaced or removed by another station");
+    EXPECT_GE(waited, 10s);
+    EXPECT_LT(waited, 15s);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/old.bin"));
+    EXPECT_EQ(sessionState(), "idle");
+
+    other.rollback();
+    EXPECT_EQ(varndb_getFile(imei.c_str(), type.c_str(), dir.c_str(), err), 0) << err;
+    EXPECT_TRUE(readLocal(dir + "/old.bin") == content(40000, 1));
 }
 
 // Two uploads of one IMEI's file at once: the other station has begun (not

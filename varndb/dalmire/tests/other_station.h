@@ -26,6 +26,10 @@ inline std::string hex(const std::string& data) {
 class OtherStation {
 public:
     explicit OtherStation(std::string imei, std::string type) : imei_(std::move(imei)), type_(std::move(type)) {}
+    // The same steps on an admin session of its own, which may also lock
+    // the store's tables.
+    OtherStation(std::string imei, std::string type, pgtest::OwnSession)
+        : db_(pgtest::own_session), imei_(std::move(imei)), type_(std::move(type)) {}
 
     bool ok() const { return db_.ok(); }
 
@@ -57,6 +61,11 @@ public:
         EXPECT_EQ(db_.value("SELECT result FROM mero_imeifiles.deletefile(" + key() + ")"), "0");
         end("COMMIT");
     }
+    // deleteFile, left uncommitted.
+    void beginRemoval() {
+        begin();
+        EXPECT_EQ(db_.value("SELECT result FROM mero_imeifiles.deletefile(" + key() + ")"), "0");
+    }
     // deleteFile, rolled back whatever it answers: its result and message.
     std::string tryRemove() {
         begin();
@@ -71,7 +80,8 @@ public:
         if (inTransaction_) end("ROLLBACK");
     }
     // Takes every part of every file, until this station's transaction
-    // ends: a fetch's next read waits for it.
+    // ends: a fetch's next read waits for it. Only the admin session may:
+    // a station holds no lock on the store's tables.
     void lockParts() {
         begin();
         db_.exec("LOCK TABLE mero.imei_file_part IN ACCESS EXCLUSIVE MODE");

@@ -85,7 +85,11 @@ CREATE USER MAPPING IF NOT EXISTS FOR mero_owner SERVER mero_record_link OPTIONS
 -- cancel (query_canceled), which WHEN OTHERS does not catch: it is named
 -- here too, and told from a cancel of the caller's own statement (its own
 -- time-out, a cancel request), which stays what it is, by dblink's context
--- of the far side's error.
+-- of the far side's error. That context is a text ("while ... on dblink
+-- connection named ..."), in the language of the server's lc_messages: the
+-- test below holds for the C or English messages a line's server runs with,
+-- and under another language it takes the far side's time-out for the
+-- caller's own cancel.
 CREATE FUNCTION mero_link.own_transaction(p_statement text) RETURNS text
 LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
 DECLARE

@@ -101,6 +101,8 @@ GRANT SELECT ON mero.imei_file_part TO mero_station;
 
 -- Lock classes of the file store (first key of the two-key advisory locks):
 -- a version read by a session, and the pair (IMEI, file type) being stored.
+-- 1296388686 and 1296388687 are the letters "MERN" and "MERO" in ASCII read
+-- as one big-endian number, a range of keys no other lock of the database uses.
 CREATE FUNCTION mero_imeifiles.version_lock_class() RETURNS int LANGUAGE sql IMMUTABLE
     SET search_path = pg_catalog, pg_temp AS 'SELECT 1296388686';
 CREATE FUNCTION mero_imeifiles.store_lock_class() RETURNS int LANGUAGE sql IMMUTABLE
@@ -381,6 +383,10 @@ END $$;
 -- and within the caller's statement it runs once. What it does change is a
 -- setting of the session, the read position, with set_config in its outer
 -- SELECT; the next read finds it there.
+-- The label also drives the station's SQL layer: a statement whose routines
+-- are all STABLE goes to the server without BEGIN, savepoint or COMMIT, so
+-- each chunk is fetched in one exchange of the query alone (the rule is in
+-- platform/sql/include/sql_session.h, "What a routine's label drives").
 --
 -- The position must be read before it is moved, and the bytes looked up
 -- once: subquery f reads the settings and the bytes, and the outer SELECT

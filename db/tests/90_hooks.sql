@@ -61,6 +61,10 @@ BEGIN
                   WHERE s.nspname = h.schema AND p.proname = h.name LOOP
             n := n + 1;
             IF f.lanname = 'plpgsql' THEN
+                -- The hook goes after the body's first word BEGIN in any
+                -- case, so a routine listed above must not have that word
+                -- before its own BEGIN (in a comment, a name or a text of
+                -- its DECLARE section).
                 body := regexp_replace(f.prosrc, '\mBEGIN\M',
                                        format('BEGIN PERFORM mero_test.enter(%L); ', h.name) ||
                                        coalesce(h.record, ''),

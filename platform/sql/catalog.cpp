@@ -34,7 +34,7 @@ std::vector<std::string> split(const std::string& s) {
 
 // Runs a look-up; inside an open transaction a failed one must not abort it.
 PGresult* look_up(const std::string& sql, int count, const char* const* values) {
-    bool guarded = state().in_transaction && run_command("SAVEPOINT varn_catalog").ok();
+    bool guarded = state().txn != Txn::none && run_command("SAVEPOINT varn_catalog").ok();
     ++state().stats.round_trips;
     PGresult* r = PQexecParams(state().conn, sql.c_str(), count, nullptr, values, nullptr, nullptr, 0);
     bool failed = !r || PQresultStatus(r) != PGRES_TUPLES_OK;

@@ -1,127 +1,129 @@
-// Runs a translated statement on the session: the transaction and savepoint
-// around it, the host variables in and out.
+// Runs a translated statement on the session: the transaction's commands
+// around its queries, the host variables in and out.
+//
+// Each query goes to the server in one exchange (one round trip) together
+// with the transaction's commands it needs. Which commands those are is
+// decided once per statement, as a Wrapping, from the session's transaction
+// and the statement's shape (again for the queries after a COMMIT or
+// ROLLBACK among its steps, which ends the transaction):
+//
+//                   one query, its    last run changed   last run changed   a COMMIT or
+//                   routines STABLE   nothing            something, first   ROLLBACK follows
+//   no transaction  alone             begins_guarded     begins_checked     begins
+//   a change open   inside            inside             inside             inside
+//
+// Each wrapping is a row of kWrappings: the commands sent before the first
+// query and after the last one, and what undoes the statement when a step
+// fails (also when a result does not fit its host variable):
+//
+//   alone           query varn_refuse                          nothing
+//   begins_guarded  BEGIN query SAVEPOINT varn_guard COMMIT    ROLLBACK
+//   begins_checked  BEGIN query SAVEPOINT check                ROLLBACK
+//   begins          BEGIN query                                ROLLBACK
+//   inside          RELEASE SAVEPOINT query                    ROLLBACK TO SAVEPOINT
+//
+// and their results move the session (Run::moved, Run::stopped):
+//   BEGIN        the transaction is open, no change known
+//   COMMIT       no transaction
+//   check        whether the transaction changed something: yes, the change
+//                stays open; no, the transaction ends with a COMMIT once the
+//                host variables are taken
+//   varn_guard   stops the exchange if the transaction changed something, so
+//                that COMMIT does not run: going back to the savepoint after
+//                the query (one more exchange) leaves the change open
+//   varn_refuse  stops the exchange if a routine declared STABLE changed
+//                something all the same: the server's own transaction, which
+//                ends with the exchange, undoes it, and the statement fails
+// A statement remembers whether its last run that began a transaction
+// changed something, which picks the guard or the check for its next run;
+// on its first run it is taken to change something, so that the guard
+// stops (and the server logs an ERROR) only where a text that changed
+// nothing last time changes something now.
+// Between statements the session has no transaction or an open change; with
+// an open change the savepoint varn_stmt stands, released by the next
+// statement (so a statement whose results cannot be taken is still undone
+// by going back to it).
 #include "exchange.h"
+#include "host_values.h"
 #include "session_state.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include <array>
+#include <cassert>
 #include <cstring>
-#include <limits>
 
 namespace sql {
 namespace detail {
 namespace {
 
-constexpr Oid kInt4 = 23, kInt2 = 21, kText = 25, kBytea = 17;
+enum class Wrapping { alone, begins_guarded, begins_checked, begins, inside };
+enum class Command { none, begin, release, savepoint, guard, refuse, check, commit };
+enum class Undo { nothing, rollback, to_savepoint };
 
-// The value a host variable holds while the statement runs; copied back to
-// the caller only after the whole statement succeeded.
-struct Slot {
-    bool null = true;
-    bool assigned = false;
-    long long number = 0;  // i32, i16
-    std::string bytes;     // varchar, raw
+struct WrappingRow {
+    Wrapping wrapping;
+    std::array<Command, 3> before, after;
+    Undo undo;
 };
 
-Slot read_bind(const Bind& b) {
-    Slot s;
-    if (b.dir == Dir::out) return s;
-    if (b.indicator && *b.indicator < 0) return s;
-    switch (b.type) {
-    case Type::i32: s.number = *static_cast<const std::int32_t*>(b.data); s.null = false; break;
-    case Type::i16: s.number = *static_cast<const std::int16_t*>(b.data); s.null = false; break;
-    case Type::varchar:
-    case Type::raw: {
-        std::size_t n = b.length ? std::min<std::size_t>(*b.length, b.capacity) : 0;
-        s.bytes.assign(static_cast<const char*>(b.data), n);
-        s.null = n == 0;  // the empty text is NULL
-        break;
-    }
-    }
-    return s;
+using C = Command;
+constexpr WrappingRow kWrappings[] = {
+    {Wrapping::alone, {}, {C::refuse}, Undo::nothing},
+    {Wrapping::begins_guarded, {C::begin}, {C::savepoint, C::guard, C::commit}, Undo::rollback},
+    {Wrapping::begins_checked, {C::begin}, {C::savepoint, C::check}, Undo::rollback},
+    {Wrapping::begins, {C::begin}, {}, Undo::rollback},
+    {Wrapping::inside, {C::release, C::savepoint}, {}, Undo::to_savepoint},
+};
+constexpr bool rows_in_order() {
+    for (std::size_t i = 0; i < std::size(kWrappings); ++i)
+        if (static_cast<std::size_t>(kWrappings[i].wrapping) != i) return false;
+    return true;
 }
+static_assert(rows_in_order());
 
-// Converts one result value for host variable b: its text form, or with
-// `binary` its bytes in binary format.
-Sqlca store(const Bind& b, Slot& slot, const char* value, std::size_t len, bool is_null, Oid type, bool binary) {
-    std::string decoded;
-    if (binary && !is_null) {
-        if (!text_of_binary(type, value, static_cast<int>(len), decoded))
-            return error(-6502, "ORA-06502: PL/SQL: numeric or value error: a result of type " +
-                                    std::to_string(type) + " cannot be read");
-        value = decoded.data();
-        len = decoded.size();
-    }
-    slot.assigned = true;
-    slot.null = is_null || len == 0;
-    slot.bytes.clear();
-    if (slot.null) return {};
-    if (b.type == Type::i32 || b.type == Type::i16) {
-        std::string text(value, len);
-        errno = 0;
-        char* end = nullptr;
-        long double d = std::strtold(text.c_str(), &end);
-        if (end == text.c_str() || *end != '\0')
-            return error(-6502, "ORA-06502: PL/SQL: numeric or value error: character to number conversion error");
-        long double r = std::round(d);
-        long double lo = b.type == Type::i32 ? std::numeric_limits<std::int32_t>::min()
-                                             : std::numeric_limits<std::int16_t>::min();
-        long double hi = b.type == Type::i32 ? std::numeric_limits<std::int32_t>::max()
-                                             : std::numeric_limits<std::int16_t>::max();
-        if (errno == ERANGE || std::isnan(r) || r < lo || r > hi)
-            return error(-1455, "ORA-01455: converting column overflows integer datatype");
-        slot.number = static_cast<long long>(r);
-        return {};
-    }
-    // Bytes as they came: a query whose results a RAW receives asks for
-    // them in binary format, where bytea is its bytes.
-    slot.bytes.assign(value, len);
-    if (slot.bytes.size() > b.capacity)
-        return error(-6502, "ORA-06502: PL/SQL: numeric or value error: character string buffer too small (" +
-                                std::to_string(slot.bytes.size()) + " > " + std::to_string(b.capacity) + ")");
-    slot.null = slot.bytes.empty();
-    return {};
-}
+// The statement's shape, the columns of the first table above.
+enum class Shape { reads, unchanged, changes, ends };
+constexpr Wrapping kChoice[2][4] = {
+    // reads            unchanged                   changes                     ends
+    {Wrapping::alone, Wrapping::begins_guarded, Wrapping::begins_checked, Wrapping::begins},  // no transaction
+    {Wrapping::inside, Wrapping::inside, Wrapping::inside, Wrapping::inside},                // a change open
+};
 
-void write_back(const Bind& b, const Slot& s) {
-    if (!s.assigned) return;
-    if (b.indicator) *b.indicator = s.null ? -1 : 0;
-    if (s.null) {
-        // With an indicator the value stays as it was.
-        if (!b.indicator && (b.type == Type::varchar || b.type == Type::raw) && b.length) *b.length = 0;
-        return;
-    }
-    switch (b.type) {
-    case Type::i32: *static_cast<std::int32_t*>(b.data) = static_cast<std::int32_t>(s.number); break;
-    case Type::i16: *static_cast<std::int16_t*>(b.data) = static_cast<std::int16_t>(s.number); break;
-    case Type::varchar:
-    case Type::raw:
-        std::memcpy(b.data, s.bytes.data(), s.bytes.size());
-        if (b.length) *b.length = static_cast<std::uint16_t>(s.bytes.size());
-        break;
-    }
-}
+// The guards fail only when the transaction has a transaction id, that is
+// when it changed something: the text of a boolean made of the id. The
+// CASE evaluates only the branch its condition picks (the order in which OR
+// evaluates its operands is not promised), and the failing branch depends
+// on the transaction, so it is not folded into a constant when the command
+// is planned. The server logs the stop as an ERROR with that text: the
+// guard's says that it is expected.
+#define GUARD_SQL(text)                                                                              \
+    "SELECT CASE WHEN pg_catalog.txid_current_if_assigned() IS NULL THEN true"                       \
+    " ELSE pg_catalog.format(" text ", pg_catalog.txid_current_if_assigned())::boolean END"
+constexpr const char* kStopState = "22P02";  // invalid text for a boolean
 
-// Runs a statement's steps inside the session's transaction, in as few round
-// trips as the rules allow. A transaction begins with the first change: a
-// statement that began one and changed nothing ends it at once. A
-// statement's savepoint is released with the next statement (or ends with
-// its transaction), so that a statement whose results cannot be taken is
-// still undone by going back to it. Each query goes in one exchange with
-// the transaction's commands it needs (Run::exchange says which, case by
-// case) and is prepared on the server at its first run on the session.
-//
-// A statement of one query that calls only routines declared not to change
-// the database (STABLE or IMMUTABLE), run while no transaction is open,
-// goes alone: the server runs it in a transaction of its own that ends with
-// the exchange, and no BEGIN, savepoint or COMMIT goes with it. A file is
-// fetched chunk by chunk this way. Only the guard follows it, which fails,
-// and so undoes the query, should a routine change something after all
-// (through a routine it calls that may). Such a statement keeps what it
-// did to the session's settings even when its results cannot be taken
-// (a result too long for its host variable): its transaction has already
-// ended by then.
+struct CommandText {
+    const char* label;  // in statement_trace(); the prepared statement's name for a guard
+    const char* sql;
+    bool prepared;      // prepared once per session and run by name
+};
+constexpr CommandText kCommands[] = {
+    {"", "", false},
+    {"BEGIN", "BEGIN", false},
+    {"RELEASE SAVEPOINT varn_stmt", "RELEASE SAVEPOINT varn_stmt", false},
+    {"SAVEPOINT varn_stmt", "SAVEPOINT varn_stmt", false},
+    {"varn_guard",
+     GUARD_SQL("'expected, not a fault: the statement changed data, and its transaction %s stays open'"), true},
+    {"varn_refuse",
+     GUARD_SQL("'a routine declared STABLE or IMMUTABLE changed data; transaction %s is undone'"), true},
+    {"check", "SELECT pg_catalog.txid_current_if_assigned() IS NULL", false},
+    {"COMMIT", "COMMIT", false},
+};
+#undef GUARD_SQL
+static_assert(std::size(kCommands) == static_cast<std::size_t>(Command::commit) + 1);
+
+const CommandText& text_of(Command c) { return kCommands[static_cast<int>(c)]; }
+
+// The interpreter: runs the statement's steps in order under the wrapping
+// of the part they belong to.
 class Run {
 public:
     Run(Prepared& statement, std::span<const Bind> binds) : statement_(statement), binds_(binds) {
@@ -129,55 +131,23 @@ public:
     }
 
     Sqlca steps() {
-        const Plan& plan = statement_.plan;
-        last_query_ = -1;
-        int queries = 0, reading = 0;
-        bool ends = false;
-        for (std::size_t i = 0; i < plan.steps.size(); ++i) {
-            Step::Kind k = plan.steps[i].kind;
-            if (k == Step::Kind::query || k == Step::Kind::select_into) {
-                last_query_ = static_cast<int>(i);
-                ++queries;
-                if (plan.steps[i].reads_only) ++reading;
-            }
-            if (k == Step::Kind::commit || k == Step::Kind::rollback) {
-                last_query_ = -1;  // ends it anyway
-                ends = true;
+        SessionState& s = state();
+        assert(s.txn != Txn::open);
+        for (std::size_t i = 0; i < statement_.plan.steps.size(); ++i) {
+            Sqlca r = step(i);
+            if (!r.ok()) {
+                undo();
+                return r;
             }
         }
-        alone_ = !state().in_transaction && queries == 1 && reading == 1 && !ends;
-        Sqlca r = attempt();
-        if (!r.ok() && outdated_) {
-            // A query prepared for other result columns of its routine was
-            // refused before anything of it ran, and is now prepared again:
-            // once the statement's work so far is undone, the statement runs
-            // once more, from its first step.
-            outdated_ = false;
-            slots_.clear();
-            for (const auto& b : binds_) slots_.push_back(read_bind(b));
-            began_ = unchanged_ = false;
-            r = attempt();
-        }
-        if (!r.ok()) return r;
         for (std::size_t i = 0; i < binds_.size(); ++i) write_back(binds_[i], slots_[i]);
-        if (unchanged_) end_transaction("COMMIT");
+        // Begun and found unchanged: it ends now that the results are taken.
+        if (s.txn == Txn::open) end_transaction("COMMIT");
+        assert(s.txn != Txn::open);
         return {};
     }
 
 private:
-    // The statement's steps in order; a failed step undoes the statement.
-    // outdated_ then tells whether the statement may run again.
-    Sqlca attempt() {
-        for (std::size_t i = 0; i < statement_.plan.steps.size(); ++i) {
-            Sqlca r = step(i);
-            if (!r.ok()) {
-                if (!undo()) outdated_ = false;
-                return r;
-            }
-        }
-        return {};
-    }
-
     Sqlca step(std::size_t i) {
         const Step& st = statement_.plan.steps[i];
         switch (st.kind) {
@@ -185,269 +155,189 @@ private:
         case Step::Kind::rollback: return end_transaction("ROLLBACK");
         case Step::Kind::literal: {
             const auto& v = st.literal;
-            return store(binds_[st.target], slots_[st.target], v ? v->data() : "", v ? v->size() : 0,
-                         !v, kText, false);
+            return store(binds_[st.target], slots_[st.target], v ? v->data() : "", v ? v->size() : 0, !v);
         }
         case Step::Kind::query:
-        case Step::Kind::select_into: return query(i, static_cast<int>(i) == last_query_);
+        case Step::Kind::select_into:
+            if (!row_) choose(i);
+            return query(i);
         }
         return {};
     }
 
-    // A failed statement undoes only its own work; a transaction in which
-    // nothing changed ends. False when the session could not be taken back
-    // to where it stood before the statement.
-    bool undo() {
-        SessionState& s = state();
-        if (!usable()) return false;
-        if (!s.in_transaction) return true;
-        if (began_) return end_transaction("ROLLBACK").ok();  // nothing but this statement's work was in it
-        if (!savepoint_) return true;  // nothing of this statement reached the server
-        Exchange ex(s.conn);
-        int back = ex.add("ROLLBACK TO SAVEPOINT varn_stmt");
-        int check = s.changed ? -1 : ex.add(kUnassigned);
-        ex.run();
-        if (!ex.ok(back)) return false;
-        if (check >= 0 && unassigned(ex, check)) return end_transaction("ROLLBACK").ok();
-        return true;
+    // Picks the wrapping of the steps from query `first` up to the next
+    // COMMIT or ROLLBACK.
+    void choose(std::size_t first) {
+        const auto& steps = statement_.plan.steps;
+        int queries = 0;
+        bool stable = true;
+        std::size_t i = first;
+        for (; i < steps.size(); ++i) {
+            const Step& st = steps[i];
+            if (st.kind == Step::Kind::commit || st.kind == Step::Kind::rollback) break;
+            if (st.kind == Step::Kind::query || st.kind == Step::Kind::select_into) {
+                ++queries;
+                stable = stable && st.stable;
+                last_ = i;
+            }
+        }
+        const Shape shape = i < steps.size()                   ? Shape::ends
+                            : queries == 1 && stable            ? Shape::reads
+                            : statement_.changed_last_run       ? Shape::changes
+                                                                : Shape::unchanged;
+        const Txn txn = state().txn;
+        assert(txn != Txn::open);
+        row_ = &kWrappings[static_cast<int>(kChoice[txn == Txn::changed][static_cast<int>(shape)])];
+        first_ = first;
+        opened_ = false;
     }
 
-    Sqlca end_transaction(const char* command) {
-        SessionState& s = state();
-        savepoint_ = false;
-        unchanged_ = false;
-        if (!s.in_transaction) return {};
-        Sqlca r = run_command(command);
-        s.in_transaction = s.changed = s.savepoint = false;
-        return r;
-    }
-
-    static constexpr const char* kUnassigned = "SELECT pg_catalog.txid_current_if_assigned() IS NULL";
-    // Fails (undefined setting, SQLSTATE 42704) only when the transaction
-    // has a transaction id, that is when it changed something. A CASE, since
-    // it evaluates only the branch that its condition picks (the order in
-    // which OR evaluates its operands is not promised); the failing branch
-    // reads a setting, which is not folded into a constant when the command
-    // is planned.
-    static constexpr const char* kGuard =
-        "SELECT CASE WHEN pg_catalog.txid_current_if_assigned() IS NULL THEN true"
-        " ELSE pg_catalog.current_setting('varn.statement_changed_data')::boolean END";
-    static constexpr const char* kGuardState = "42704";
-    static constexpr const char* kGuardName = "varn_guard";
-
-    static bool unassigned(const Exchange& ex, int i) {
-        const PGresult* r = ex.result(i);
-        return ex.ok(i) && PQntuples(r) == 1 && std::strcmp(PQgetvalue(r, 0, 0), "t") == 0;
-    }
-
-    // The server's refusal to run a prepared query whose routine gives other
-    // result columns than when the query was prepared. It comes while the
-    // server checks the query's plan, before anything of the query runs;
-    // a routine that fails with the same SQLSTATE of its own is told apart
-    // by the server function that raised it.
-    static bool plan_outdated(const PGresult* r) {
-        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-        const char* source = r ? PQresultErrorField(r, PG_DIAG_SOURCE_FUNCTION) : nullptr;
-        return state && source && std::strcmp(state, "0A000") == 0 &&
-               std::strcmp(source, "RevalidateCachedQuery") == 0;
-    }
-
-    static bool guard_stopped(const Exchange& ex, int i) {
-        const PGresult* r = ex.result(i);
-        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-        return state && std::strcmp(state, kGuardState) == 0;
-    }
-
-    // A query's parameters as libpq takes them: text for numbers and texts,
-    // bytes in binary format for RAW.
-    struct Params {
-        std::vector<std::string> text;  // the numbers' text forms
-        std::vector<const char*> values;
-        std::vector<int> lengths, formats;
-        std::vector<Oid> types;
-        bool binary_results = false;  // a RAW receives one of its columns
-    };
-
-    // The indices in an exchange of a query and of the transaction's
-    // commands around it (-1: not queued).
-    struct Queued {
-        std::vector<int> before;  // BEGIN, or the release and the set of savepoints
-        bool set_savepoint = false;
-        int prepare = -1;
-        std::string fresh;  // the name the query is prepared under in this exchange
-        int query = -1;
-        int kept = -1, guard = -1, commit = -1;  // after an unchanged statement's last query
-        int check = -1;                          // after any other statement's last query
-        int prepare_guard = -1;                  // the guard prepared for the session
-    };
-
-    // The guard, run by name: prepared on the server in the exchange of
-    // its first use on the session.
-    static int add_guard(Exchange& ex, Queued& queued) {
-        if (!state().guard_prepared) queued.prepare_guard = ex.prepare(kGuardName, kGuard, 0, nullptr);
-        return ex.add_prepared(kGuardName, 0, nullptr, nullptr, nullptr, false);
-    }
-
-    // One query of the statement, in three steps: its parameters, the
-    // exchange that runs it inside the transaction's commands, and its one
-    // row into the host variables.
-    Sqlca query(std::size_t index, bool last_query) {
+    // One query in one exchange, with the row's commands before it when it
+    // is the first query of its part and after it when it is the last.
+    Sqlca query(std::size_t index) {
         const Step& st = statement_.plan.steps[index];
         Params params;
-        if (Sqlca r = parameters(st, params); !r.ok()) return r;
-        Exchange ex(state().conn);
-        Queued queued;
-        if (Sqlca r = exchange(index, last_query, params, ex, queued); !r.ok()) return r;
-        return take_row(st, ex.result(queued.query));
-    }
-
-    // Step 1: the host variables that feed $1..$n.
-    Sqlca parameters(const Step& st, Params& p) {
-        const std::size_t n = st.params.size();
-        p.text.resize(n);
-        p.values.resize(n);
-        p.lengths.resize(n);
-        p.formats.resize(n);
-        p.types.resize(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            const Bind& b = binds_[st.params[i]];
-            const Slot& s = slots_[st.params[i]];
-            switch (b.type) {
-            case Type::i32: p.types[i] = kInt4; break;
-            case Type::i16: p.types[i] = kInt2; break;
-            case Type::varchar: p.types[i] = kText; break;
-            case Type::raw: p.types[i] = kBytea; p.formats[i] = 1; break;
-            }
-            if (s.null) continue;
-            // Numbers go as text; texts and bytes straight from their slot,
-            // which stays as it is while the query runs.
-            const std::string* value = &s.bytes;
-            if (b.type == Type::i32 || b.type == Type::i16) {
-                p.text[i] = std::to_string(s.number);
-                value = &p.text[i];
-            } else if (b.type == Type::varchar && s.bytes.find('\0') != std::string::npos) {
-                return error(-6502, "ORA-06502: PL/SQL: numeric or value error: a text holds a NUL byte");
-            }
-            p.values[i] = value->data();
-            p.lengths[i] = static_cast<int>(value->size());
-        }
-        // Bytes come back as they are where a RAW receives them.
-        for (const Output& o : st.outputs)
-            if (binds_[o.bind].type == Type::raw) p.binary_results = true;
-        return {};
-    }
-
-    // Step 2: the query in one exchange with the transaction's commands that
-    // must come before and after it, and what their outcome tells of the
-    // transaction. Ok when the query ran; its result is then queued.query's.
-    Sqlca exchange(std::size_t index, bool last_query, const Params& p, Exchange& ex, Queued& queued) {
-        const Step& st = statement_.plan.steps[index];
+        if (Sqlca r = parameters(st, binds_, slots_, params); !r.ok()) return r;
         SessionState& ss = state();
-
-        if (!ss.in_transaction && !alone_) {
-            // No transaction is open: the statement begins one, and needs no
-            // savepoint of its own (undoing it is ending the transaction).
-            queued.before.push_back(ex.add("BEGIN"));
-            ss.in_transaction = began_ = true;
-        }
-        queued.set_savepoint = !alone_ && !began_ && !savepoint_;
-        if (queued.set_savepoint) {
-            // The first query of a statement inside an open transaction: the
-            // last statement's savepoint is released and this one's set, so
-            // that a failure undoes this statement only.
-            if (ss.savepoint) queued.before.push_back(ex.add("RELEASE SAVEPOINT varn_stmt"));
-            queued.before.push_back(ex.add("SAVEPOINT varn_stmt"));
-        }
+        Exchange ex(ss.conn);
+        trace_exchange();
+        Queued before, after;
+        if (index == first_)
+            for (Command c : row_->before) queue(ex, c, before);
 
         // The query is prepared at its first run on the session.
         std::string& name = statement_.names[index];
+        std::string fresh;
+        int prepare = -1;
         if (name.empty()) {
-            queued.fresh = "varn_" + std::to_string(++ss.prepared);
-            queued.prepare = ex.prepare(queued.fresh, st.sql, static_cast<int>(p.types.size()), p.types.data());
-            queued.before.push_back(queued.prepare);
+            fresh = "varn_" + std::to_string(++ss.prepared);
+            prepare = ex.prepare(fresh, st.sql, static_cast<int>(params.types.size()), params.types.data());
         }
-        queued.query = ex.add_prepared(name.empty() ? queued.fresh : name, static_cast<int>(p.values.size()),
-                                       p.values.data(), p.lengths.data(), p.formats.data(), p.binary_results);
-
-        const bool guarded = last_query && began_ && !statement_.changes;
-        if (alone_) {
-            // The guard only: it fails should the query have changed
-            // anything, and the server's own transaction is then undone.
-            queued.guard = add_guard(ex, queued);
-        } else if (guarded) {
-            // The statement began the transaction and changed nothing the
-            // last time: after its last query, a savepoint, the guard and
-            // COMMIT. Unchanged, the transaction ends in this exchange;
-            // changed, the guard stops the COMMIT, and going back to the
-            // savepoint keeps the change.
-            queued.kept = ex.add("SAVEPOINT varn_kept");
-            queued.guard = add_guard(ex, queued);
-            queued.commit = ex.add("COMMIT");
-        } else if (last_query && !ss.changed) {
-            // Any other last query while no change of the transaction is
-            // known: whether it has a transaction id now, that is whether
-            // anything changed (the transaction ends after the statement
-            // when nothing did).
-            queued.check = ex.add(kUnassigned);
-        }
+        trace("query");
+        const int q = ex.add_prepared(name.empty() ? fresh : name, static_cast<int>(params.values.size()),
+                                      params.values.data(), params.lengths.data(), params.formats.data(), true);
+        if (index == last_)
+            for (Command c : row_->after) queue(ex, c, after);
 
         ex.run();
-        if (queued.prepare >= 0 && ex.ok(queued.prepare)) name = queued.fresh;
-        if (queued.prepare_guard >= 0 && ex.ok(queued.prepare_guard)) ss.guard_prepared = true;
-        for (int b : queued.before) {
-            if (!ex.ok(b)) return ex.failure(b);
+        opened_ = true;
+        if (prepare >= 0 && ex.ok(prepare)) name = fresh;
+        for (const Queued* queued : {&before, &after})
+            for (auto [bit, i] : queued->prepares)
+                if (ex.ok(i)) ss.guards_prepared |= bit;
+        for (auto [c, i] : before.commands) {
+            if (!ex.ok(i)) return ex.failure(i);
+            moved(c, ex.result(i));
         }
-        if (queued.set_savepoint) savepoint_ = ss.savepoint = true;
-        const int q = queued.query;
-        if (!ex.ok(q)) {
-            if (plan_outdated(ex.result(q)) && !retried_) {
-                // Prepared again, and the statement runs again at once
-                // (steps()); only once per call.
-                name.clear();
-                outdated_ = retried_ = true;
+        if (!ex.ok(q)) return ex.failure(prepare >= 0 && !ex.ok(prepare) ? prepare : q);
+        for (auto [c, i] : after.commands) {
+            if (ex.ok(i)) {
+                moved(c, ex.result(i));
+                continue;
             }
-            return ex.failure(q);
+            Sqlca r = stopped(c, ex, i);
+            if (!r.ok()) return r;
+            break;  // the change is kept; the commands after the guard did not run
         }
-
-        if (alone_) {
-            if (ex.ok(queued.guard)) return {};
-            if (guard_stopped(ex, queued.guard))
-                return error(-600, "ORA-00600: a routine declared not to change the database changed it; "
-                                   "the change was undone (" + st.sql + ")");
-            return ex.failure(queued.guard);
-        }
-        if (guarded) {
-            if (ex.ok(queued.commit)) {
-                // Nothing changed: the transaction has ended.
-                ss.in_transaction = ss.changed = ss.savepoint = false;
-            } else if (ex.ok(queued.kept) && guard_stopped(ex, queued.guard)) {
-                // Something changed: back to the savepoint after the query,
-                // and the transaction stays open.
-                statement_.changes = ss.changed = true;
-                Exchange back(ss.conn);
-                int to = back.add("ROLLBACK TO SAVEPOINT varn_kept");
-                int release = back.add("RELEASE SAVEPOINT varn_kept");
-                back.run();
-                if (!back.ok(to)) return back.failure(to);
-                if (!back.ok(release)) return back.failure(release);
-            } else {
-                return ex.failure(!ex.ok(queued.kept) ? queued.kept : !ex.ok(queued.guard) ? queued.guard
-                                                                                            : queued.commit);
-            }
-        }
-        if (queued.check >= 0) {
-            // Unchanged, the transaction ends once the statement is done
-            // (its host variables taken); a statement that began the
-            // transaction remembers for its next run whether it changed
-            // anything.
-            if (unassigned(ex, queued.check)) unchanged_ = true;
-            else if (ex.ok(queued.check)) ss.changed = true;
-            if (began_ && ex.ok(queued.check)) statement_.changes = !unchanged_;
-        }
-        return {};
+        return take_row(st, ex.result(q));
     }
 
-    // Step 3: the query's one row into the host variables' slots.
+    // The row's commands queued in an exchange, by their index in it, and
+    // the guards prepared there (by their bit in guards_prepared).
+    struct Queued {
+        std::vector<std::pair<Command, int>> commands;
+        std::vector<std::pair<unsigned, int>> prepares;
+    };
+
+    // Queues a command of the row; a guard is prepared in the exchange of
+    // its first use on the session.
+    static void queue(Exchange& ex, Command c, Queued& queued) {
+        if (c == Command::none) return;
+        const CommandText& t = text_of(c);
+        trace(t.label);
+        if (!t.prepared) {
+            queued.commands.emplace_back(c, ex.add(t.sql));
+            return;
+        }
+        const unsigned bit = 1u << static_cast<int>(c);
+        if (!(state().guards_prepared & bit)) queued.prepares.emplace_back(bit, ex.prepare(t.label, t.sql, 0, nullptr));
+        queued.commands.emplace_back(c, ex.add_prepared(t.label, 0, nullptr, nullptr, nullptr, false));
+    }
+
+    // How a command that completed moves the session.
+    void moved(Command c, const PGresult* r) {
+        SessionState& s = state();
+        switch (c) {
+        case Command::begin: s.txn = Txn::open; break;
+        case Command::commit: s.txn = Txn::none; break;
+        case Command::check: {
+            const bool unchanged = PQntuples(r) == 1 && std::strcmp(PQgetvalue(r, 0, 0), "t") == 0;
+            statement_.changed_last_run = !unchanged;
+            if (!unchanged) s.txn = Txn::changed;
+            break;
+        }
+        case Command::none:
+        case Command::release:
+        case Command::savepoint:
+        case Command::guard:
+        case Command::refuse: break;
+        }
+    }
+
+    // A command after the query that did not complete: a guard's stop, or a
+    // failure.
+    Sqlca stopped(Command c, const Exchange& ex, int i) {
+        const PGresult* r = ex.result(i);
+        const char* sqlstate = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        const bool stop = sqlstate && std::strcmp(sqlstate, kStopState) == 0;
+        if (stop && c == Command::refuse)
+            return error(-600, "ORA-00600: a routine declared not to change the database changed it; "
+                               "the change was undone (" + statement_.plan.steps[last_].sql + ")");
+        if (!stop || c != Command::guard) return ex.failure(i);
+        // Changed: back to the savepoint after the query, and the change
+        // stays open.
+        statement_.changed_last_run = true;
+        state().txn = Txn::changed;
+        return command("ROLLBACK TO SAVEPOINT varn_stmt");
+    }
+
+    // A failed statement undoes its part that reached the server; earlier
+    // parts ended with their COMMIT or ROLLBACK.
+    void undo() {
+        if (!row_ || !opened_ || state().txn == Txn::none || !usable()) return;
+        switch (row_->undo) {
+        case Undo::nothing: break;
+        case Undo::rollback: end_transaction("ROLLBACK"); break;
+        case Undo::to_savepoint: command("ROLLBACK TO SAVEPOINT varn_stmt"); break;
+        }
+    }
+
+    Sqlca end_transaction(const char* c) {
+        row_ = nullptr;
+        if (state().txn == Txn::none) return {};
+        Sqlca r = command(c);
+        state().txn = Txn::none;
+        return r;
+    }
+
+    // A command in an exchange of its own.
+    Sqlca command(const char* c) {
+        trace_exchange();
+        trace(c);
+        return run_command(c);
+    }
+
+    static void trace_exchange() {
+        if (!state().trace.empty()) state().trace += " | ";
+    }
+    static void trace(const char* label) {
+        std::string& t = state().trace;
+        if (!t.empty() && !t.ends_with(" | ")) t += ", ";
+        t += label;
+    }
+
+    // The query's one row into the host variables' slots. It comes in
+    // binary format, where a text and bytes are what they are.
     Sqlca take_row(const Step& st, const PGresult* r) {
         if (PQresultStatus(r) != PGRES_TUPLES_OK)
             return error(-6550, "ORA-06550: the statement returned no rows");
@@ -457,13 +347,9 @@ private:
         if (PQntuples(r) > 1)
             return error(-1422, "ORA-01422: exact fetch returns more than requested number of rows");
         for (const Output& o : st.outputs) {
-            int col = o.column.empty() ? o.index : PQfnumber(r, ("\"" + o.column + "\"").c_str());
-            if (col < 0 || col >= PQnfields(r))
-                return error(-6550, "ORA-06550: the result has no column " +
-                                        (o.column.empty() ? std::to_string(o.index) : o.column));
-            Sqlca out = store(binds_[o.bind], slots_[o.bind], PQgetvalue(r, 0, col),
-                              static_cast<std::size_t>(PQgetlength(r, 0, col)), PQgetisnull(r, 0, col),
-                              PQftype(r, col), PQfformat(r, col) == 1);
+            if (o.index >= PQnfields(r)) return error(-6550, "ORA-06550: the result has too few columns");
+            Sqlca out = store(binds_[o.bind], slots_[o.bind], PQgetvalue(r, 0, o.index),
+                              static_cast<std::size_t>(PQgetlength(r, 0, o.index)), PQgetisnull(r, 0, o.index));
             if (!out.ok()) return out;
         }
         return {};
@@ -472,13 +358,11 @@ private:
     Prepared& statement_;
     std::span<const Bind> binds_;
     std::vector<Slot> slots_;
-    int last_query_ = -1;
-    bool savepoint_ = false;   // this statement's savepoint is set
-    bool began_ = false;       // this statement began the transaction
-    bool unchanged_ = false;   // the last query found nothing changed
-    bool outdated_ = false;    // a query failed on a plan for other result columns
-    bool retried_ = false;     // the statement ran again for that
-    bool alone_ = false;       // its one query goes without the transaction's commands
+    // The part of the statement being run: its wrapping, its first and last
+    // query, and whether its first exchange has gone out.
+    const WrappingRow* row_ = nullptr;
+    std::size_t first_ = 0, last_ = 0;
+    bool opened_ = false;
 };
 
 } // namespace
@@ -488,6 +372,7 @@ Sqlca execute(std::string_view statement, std::span<const Bind> binds) {
     using namespace detail;
     SessionState& s = state();
     ++s.stats.statements;
+    s.trace.clear();
     // After the server ended the session (killed or lost), the statements
     // find no session, as on a session that was never opened: -1012 is a
     // code on which callers reconnect.
@@ -507,8 +392,7 @@ Sqlca execute(std::string_view statement, std::span<const Bind> binds) {
         if (!usable()) return error(-3113, "ORA-03113: end-of-file on communication channel");
         if (plan.error_code) return error(plan.error_code, plan.error);
         std::size_t steps = plan.steps.size();
-        it = s.statements.emplace(std::move(key), Prepared{std::move(plan), std::vector<std::string>(steps), false})
-                 .first;
+        it = s.statements.emplace(std::move(key), Prepared{std::move(plan), std::vector<std::string>(steps)}).first;
     }
     return Run(it->second, binds).steps();
 }

@@ -32,14 +32,15 @@ void close_session() {
     SessionState& s = state();
     if (!s.conn) return;
     // An orderly logoff keeps the work of the open transaction.
-    if (s.in_transaction && usable()) run_command("COMMIT");
+    if (s.txn != Txn::none && usable()) run_command("COMMIT");
     PQfinish(s.conn);
     s.conn = nullptr;
-    s.in_transaction = s.changed = s.savepoint = s.lost = false;
+    s.txn = Txn::none;
+    s.lost = false;
     s.catalog.clear();
     s.statements.clear();
     s.prepared = 0;
-    s.guard_prepared = false;
+    s.guards_prepared = 0;
 }
 
 } // namespace
@@ -69,7 +70,8 @@ int lusken_connect(const char* user, const char* password, const char* database)
         return code;
     }
     s.conn = c;
-    s.in_transaction = s.changed = s.savepoint = s.lost = false;
+    s.txn = Txn::none;
+    s.lost = false;
     s.statements.clear();
     s.prepared = 0;
     ++s.stats.connects;
@@ -92,5 +94,7 @@ int session_backend_pid() {
 std::string last_connect_error() { return detail::state().last_connect_error; }
 
 Stats stats() { return detail::state().stats; }
+
+std::string statement_trace() { return detail::state().trace; }
 
 } // namespace sql

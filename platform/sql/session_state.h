@@ -36,23 +36,27 @@ private:
 struct Prepared {
     Plan plan;
     std::vector<std::string> names;  // per step: the server's statement name, empty until prepared
-    bool changes = false;            // its last run outside a transaction changed something
+    bool changed_last_run = true;    // its last run that began a transaction changed something (or none yet)
 };
+
+// The session's transaction. Between statements it is none or changed;
+// open lasts from a statement's BEGIN until the statement finds out
+// whether it changed anything.
+enum class Txn { none, open, changed };
 
 struct SessionState {
     PGconn* conn = nullptr;
-    bool in_transaction = false;  // BEGIN sent, no COMMIT or ROLLBACK since
-    bool changed = false;         // the open transaction is known to have changed something
-    bool savepoint = false;       // the last statement's savepoint still stands
-    bool lost = false;            // the server went away; the session is of no further use
+    Txn txn = Txn::none;
+    bool lost = false;  // the server went away; the session is of no further use
     PgCatalog catalog;
     // Statement texts seen on this session (with the shape of their host
     // variables), and the number of statements prepared on the server.
     std::map<std::string, Prepared> statements;
     int prepared = 0;
-    bool guard_prepared = false;  // the guard against unseen changes is prepared as varn_guard
+    unsigned guards_prepared = 0;  // the guards prepared on the server, one bit each
     Stats stats;
     std::string last_connect_error;
+    std::string trace;  // the commands of the last statement (statement_trace())
 };
 
 SessionState& state();
@@ -66,8 +70,5 @@ Sqlca error(int code, const std::string& text);
 Sqlca from_failure(PGconn* conn, const PGresult* res);
 // Runs a command without parameters; ok() on success.
 Sqlca run_command(const char* command);
-// The text form of a value that arrived in binary format (bytes and texts
-// as they are); false for a type it does not know.
-bool text_of_binary(Oid type, const char* value, int len, std::string& out);
 
 } // namespace sql::detail

@@ -178,12 +178,12 @@ private:
         } else if (peek().kind == Kind::host) {
             assignment(plan);
         } else if (peek().kind == Kind::ident) {
-            changing_call_ = false;
+            volatile_call_ = false;
             auto e = expression();
             if (e->k != Expr::K::call) unexpected("a call");
             Step s;
-            s.sql = "SELECT * FROM " + call_sql(*e, s, -1);
-            s.reads_only = !changing_call_;
+            s.sql = call_query(*e, s, -1);
+            s.stable = !volatile_call_;
             plan.steps.push_back(std::move(s));
         } else {
             unexpected("a statement");
@@ -195,7 +195,7 @@ private:
         int target = take_host();
         writable(target, "an assignment");
         expect_sym(":=");
-        changing_call_ = false;
+        volatile_call_ = false;
         auto e = expression();
         Step s;
         s.target = target;
@@ -206,12 +206,12 @@ private:
             s.kind = Step::Kind::literal;
             if (!e->value.empty()) s.literal = e->value;
         } else if (e->k == Expr::K::call) {
-            s.sql = "SELECT * FROM " + call_sql(*e, s, target);
+            s.sql = call_query(*e, s, target);
         } else {
-            s.sql = "SELECT " + scalar_sql(*e, s) + " AS value";
+            s.sql = "SELECT " + as_host(scalar_sql(*e, s), target);
             s.outputs.push_back({"", 0, target});
         }
-        s.reads_only = s.kind == Step::Kind::query && !changing_call_;
+        s.stable = s.kind == Step::Kind::query && !volatile_call_;
         plan.steps.push_back(std::move(s));
     }
 
@@ -239,7 +239,7 @@ private:
         auto table = qualified_name();
         if (table.size() > 2) fail(kInvalidStatement, "a table name has at most two parts");
         std::string sql = "SELECT ";
-        for (std::size_t i = 0; i < cols.size(); ++i) sql += (i ? ", " : "") + cols[i];
+        for (std::size_t i = 0; i < cols.size(); ++i) sql += (i ? ", " : "") + as_host(cols[i], into[i]);
         sql += " FROM ";
         for (std::size_t i = 0; i < table.size(); ++i) sql += (i ? "." : "") + quote_ident(table[i]);
         if (is_kw("where")) {
@@ -379,6 +379,27 @@ private:
         return {};
     }
 
+    // A value as the host variable `bind` receives it: bytes for a RAW, else
+    // text, so that a result holds only texts and bytes whatever the types
+    // of the routines and columns it comes from.
+    std::string as_host(const std::string& value, int bind) const {
+        return value + (binds_[bind].type == Type::raw ? "::bytea" : "::text");
+    }
+
+    // A call at the top of a step, as a query whose columns are the step's
+    // outputs in order: each OUT parameter by its name, the value of a
+    // routine without OUT parameters as r, the call's own alias.
+    std::string call_query(const Expr& e, Step& s, int target) {
+        const std::string call = call_sql(e, s, target);
+        std::string columns;
+        for (std::size_t i = 0; i < s.outputs.size(); ++i) {
+            Output& o = s.outputs[i];
+            o.index = static_cast<int>(i);
+            columns += (i ? ", " : " ") + as_host(o.column.empty() ? "r" : "r." + quote_ident(o.column), o.bind);
+        }
+        return "SELECT" + columns + " FROM " + call + " AS r";
+    }
+
     // A routine call. target >= 0: an assignment's top-level call whose value
     // goes to that host variable; -1: a call statement; -2: nested in an
     // expression (no OUT parameters allowed).
@@ -397,7 +418,7 @@ private:
         std::string why;
         auto r = catalog_.find(schema, name, why);
         if (!r) fail(kCompileError, "PLS-00201: " + shown + ": " + why);
-        if (!r->changes_nothing) changing_call_ = true;
+        if (!r->stable) volatile_call_ = true;
 
         std::vector<const RoutineParam*> plparams;
         bool has_out = false, has_result = false;
@@ -464,7 +485,7 @@ private:
     std::size_t at_ = 0;
     int next_bind_ = 0;
     int depth_ = 0;  // expressions being parsed, one inside the other
-    bool changing_call_ = false;  // the step being parsed calls a routine that may change the database
+    bool volatile_call_ = false;  // the step being parsed calls a routine not declared STABLE
     std::vector<std::string> names_;  // host variable names in bind order
 };
 

@@ -20,15 +20,26 @@
 //   (inside a block or as a statement of its own); after a statement that
 //   changed nothing the transaction ends at once, so an idle session holds
 //   no locks. A failed statement undoes only its own work. A statement goes
-//   to the server in one round trip (one more when it fails, or when it
-//   changes something after its text last changed nothing); its text is
-//   translated and prepared on the server once per session.
-//   A statement of one query whose routines are all declared STABLE or
-//   IMMUTABLE, while no transaction is open, runs in a transaction of the
-//   server's own that ends with it. Should it change the database all the
-//   same (through a routine it calls), the change is undone and the
-//   statement fails with -600. Its changes to session settings stay even
-//   when its results then cannot be taken (-6502).
+//   to the server in one round trip (one more when it fails, when it
+//   changes something after its text last changed nothing, or when it
+//   changes nothing on its text's first run or after its text last changed
+//   something, to end the transaction); its text is translated and
+//   prepared on the server once per session. How a statement is wrapped:
+//   the table at the top of execute.cpp.
+//   What a routine's label drives. A statement of one query whose routines
+//   are all declared STABLE or IMMUTABLE (the volatility in the server's
+//   catalogue), while no transaction is open, goes without BEGIN, savepoint
+//   or COMMIT: it runs in a transaction of the server's own that ends with
+//   it. Should it change the database all the same (through a routine it
+//   calls), the change is undone and the statement fails with -600. Its
+//   changes to session settings stay even when its results then cannot be
+//   taken (-6502). So whoever changes a routine's volatility in the schema
+//   also changes how its statements are wrapped here (a file's chunks are
+//   fetched this way; db/21_mero_files.sql points here).
+//   The server's log: a statement that changes the database where its text
+//   changed nothing on its last run is found out by a guard that fails,
+//   which the server logs as an ERROR whose text begins "expected, not a
+//   fault"; a text's first run is not guarded.
 //
 // Codes the layer produces itself:
 //   -1012  no session is open, also after the server killed or lost it
@@ -77,5 +88,12 @@ struct Stats {
     int round_trips = 0;       // exchanges with the server (connects aside)
 };
 SQL_API Stats stats();
+
+// The commands the last statement sent, for tests: its exchanges with the
+// server separated by " | ", the commands of each by ", " ("query" for one
+// of its own queries, varn_guard and varn_refuse for the guards), e.g.
+// "BEGIN, query, SAVEPOINT varn_stmt, check". Empty for a statement that
+// sent nothing; the catalogue look-ups of a new text are not shown.
+SQL_API std::string statement_trace();
 
 } // namespace sql

@@ -22,8 +22,13 @@
 //     OUT or IN OUT argument must be a host variable and receives the column
 //     of that name. A function with OUT parameters returns its own value in
 //     an OUT parameter named `result`, which is not an argument. A routine is
-//     always called as SELECT * FROM routine(...), with only its IN and IN OUT
-//     arguments.
+//     always called as SELECT <outputs> FROM routine(...) AS r, with only
+//     its IN and IN OUT arguments; the outputs are its OUT parameters by
+//     name (r."name"), or r, the value of a routine without them.
+//   * Every value a host variable receives is cast in the query: to bytea
+//     where a RAW receives it, else to text. A result thus holds only texts
+//     and bytes, both read as they come, and keeps its columns and types
+//     when a routine is redefined with other result types or more columns.
 //   * Oracle's empty text is NULL: an empty VARCHAR or RAW is sent as NULL,
 //     '' is NULL, NVL, TO_NUMBER and TO_DATE treat '' as NULL, and an empty
 //     text result arrives as NULL.
@@ -36,7 +41,8 @@
 //   * Results are copied to the host variables only when the whole block
 //     succeeded; a literal assignment (":l_ret := 0") is done by the layer.
 //   * A query whose routines are all declared STABLE or IMMUTABLE is marked
-//     reads_only: the session may run it outside a transaction of its own.
+//     stable: the session may run it outside a transaction of its own (see
+//     sql_session.h).
 //   * Anything else is refused with -900 and a text naming the token, never
 //     guessed.
 #pragma once
@@ -58,9 +64,9 @@ struct RoutineParam {
 struct Routine {
     std::string schema, name;
     std::vector<RoutineParam> params;  // in declaration order, `result` included
-    // Declared STABLE or IMMUTABLE: the server refuses to let its own
-    // statements change the database.
-    bool changes_nothing = false;
+    // Declared STABLE or IMMUTABLE (not VOLATILE): the server refuses to let
+    // its own statements change the database.
+    bool stable = false;
 };
 
 // Finds a routine's parameters; the server's catalogue in real runs, a
@@ -73,8 +79,9 @@ public:
                                         std::string& error) = 0;
 };
 
-// Where an output value goes: the column named `column` (or, when that is
-// empty, the column at `index`) into host variable `bind`.
+// Where an output value goes: the result's column at `index` into host
+// variable `bind`; `column` names the OUT parameter it comes from (empty for
+// a routine's value, an expression or a selected column).
 struct Output {
     std::string column;
     int index = 0;
@@ -92,9 +99,9 @@ struct Step {
     std::string sql;
     std::vector<int> params;
     std::vector<Output> outputs;
-    // query: every routine it calls is declared not to change the database
-    // (a query of expressions alone calls none); never a select_into.
-    bool reads_only = false;
+    // query: every routine it calls is declared STABLE or IMMUTABLE (a query
+    // of expressions alone calls none); never a select_into.
+    bool stable = false;
 };
 
 struct Plan {

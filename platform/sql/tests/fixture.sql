@@ -90,6 +90,11 @@ BEGIN
     RETURN wanted;
 END $$;
 
+-- A note only while there is none: the same text changes something on a
+-- table without notes and nothing once a note is there.
+CREATE OR REPLACE FUNCTION sqltest.note_if_empty() RETURNS int LANGUAGE sql AS
+    $$ INSERT INTO sqltest.note (txt) SELECT 'first' WHERE NOT EXISTS (SELECT FROM sqltest.note) RETURNING 1 $$;
+
 -- The statements prepared on the calling session whose text matches a
 -- pattern, and how often they ran.
 CREATE OR REPLACE FUNCTION sqltest.prepared(pattern text, runs OUT int, result OUT int) LANGUAGE sql AS

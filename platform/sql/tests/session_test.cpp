@@ -492,6 +492,124 @@ INSTANTIATE_TEST_SUITE_P(
                       TripRow{"DeclaredStableAfterWriting", {kWrite}, kStable, 1, "idle in transaction"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The commands a statement sends around its queries, by the session's
+// transaction (none, or a change open) and the statement's shape, and where
+// the session stands afterwards. Every text has run once on the session
+// first, so that the statement knows whether its last run changed
+// something, and the session is back without a transaction and notes
+// before `before` runs.
+struct WrapRow {
+    const char* name;
+    std::vector<const char*> before;  // run first
+    const char* statement;
+    std::string commands;  // sql::statement_trace()
+    const char* state;     // the session's state afterwards
+    const char* arrange = nullptr;  // the admin's SQL between `before` and the statement
+};
+void PrintTo(const WrapRow& r, std::ostream* os) { *os << r.name; }
+
+class SqlWrapping : public SqlSession, public ::testing::WithParamInterface<WrapRow> {};
+
+// Not run before.
+const char* const kFirstRun = "begin sqltest . note_add ( 'first' , NULL ) ; END ;";
+const char* const kFirstRead = "begin sqltest . divide ( 5 ) ; END ;";
+const char* const kWriteCommit = "begin sqltest . note_add ( 'c' , NULL ) ; COMMIT ; END ;";
+const char* const kWriteCommitStable =
+    "begin sqltest . note_add ( 'c' , NULL ) ; COMMIT ; sqltest . note_count ( ) ; END ;";
+const char* const kReadTwice = "begin sqltest . divide ( 4 ) ; sqltest . note_count ( ) ; END ;";
+const char* const kNoteIfEmpty = "begin sqltest . note_if_empty ( ) ; END ;";
+
+TEST_P(SqlWrapping, CommandsAndStateAfterwards) {
+    // Changes something on its first run, on a session without notes.
+    sql::execute(kNoteIfEmpty);
+    sql::execute("ROLLBACK");
+    for (const char* text : {kRead, kWrite, kFail, kStable, kStableWrite, kWriteCommit, kWriteCommitStable,
+                             kReadTwice, "ROLLBACK"})
+        sql::execute(text);
+    admin.exec("DELETE FROM sqltest.note");
+    for (const char* text : GetParam().before) ASSERT_EQ(sql::execute(text).sqlcode, 0) << text;
+    if (GetParam().arrange) admin.exec(GetParam().arrange);
+    sql::execute(GetParam().statement);
+    EXPECT_EQ(sql::statement_trace(), GetParam().commands);
+    EXPECT_EQ(admin.value("SELECT state FROM pg_stat_activity WHERE pid = " +
+                          std::to_string(sql::session_backend_pid())),
+              GetParam().state);
+}
+
+constexpr const char* kInside = "RELEASE SAVEPOINT varn_stmt, SAVEPOINT varn_stmt, query";
+constexpr const char* kGuarded = "BEGIN, query, SAVEPOINT varn_stmt, varn_guard, COMMIT";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SqlWrapping,
+    ::testing::Values(
+        // A query whose routines are declared STABLE goes alone only while no
+        // transaction is open; inside one it sees the open change.
+        WrapRow{"StableAlone", {}, kStable, "query, varn_refuse", "idle"},
+        WrapRow{"StableInsideAChange", {kWrite}, kStable, kInside, "idle in transaction"},
+        WrapRow{"StableButWritingRefused", {}, kStableWrite, "query, varn_refuse", "idle"},
+        // Without a transaction: guarded while the text changed nothing
+        // (the guard stops a change, which stays open).
+        WrapRow{"Unchanged", {}, kRead, kGuarded, "idle"},
+        WrapRow{"ChangingAfterUnchanged", {kWrite, "COMMIT", kNoteIfEmpty}, kNoteIfEmpty,
+                std::string(kGuarded) + " | ROLLBACK TO SAVEPOINT varn_stmt", "idle in transaction",
+                "DELETE FROM sqltest.note"},
+        // Checked on the text's first run and once it changed something;
+        // unchanged, the transaction ends.
+        WrapRow{"FirstRunChanging", {}, kFirstRun, "BEGIN, query, SAVEPOINT varn_stmt, check", "idle in transaction"},
+        WrapRow{"FirstRunUnchanged", {}, kFirstRead, "BEGIN, query, SAVEPOINT varn_stmt, check | COMMIT", "idle"},
+        WrapRow{"ChangingAgain", {}, kWrite, "BEGIN, query, SAVEPOINT varn_stmt, check", "idle in transaction"},
+        WrapRow{"ChangingNoMore", {kWrite, "COMMIT"}, kNoteIfEmpty, "BEGIN, query, SAVEPOINT varn_stmt, check | COMMIT",
+                "idle"},
+        // A text that always failed never found out whether it changes.
+        WrapRow{"Failing", {}, kFail, "BEGIN, query, SAVEPOINT varn_stmt, check | ROLLBACK", "idle"},
+        // Inside an open change: the last statement's savepoint goes, this
+        // one's is set, and a failure goes back to it.
+        WrapRow{"ChangingInsideAChange", {kWrite}, kWrite, kInside, "idle in transaction"},
+        WrapRow{"ReadingInsideAChange", {kWrite}, kRead, kInside, "idle in transaction"},
+        WrapRow{"FailingInsideAChange", {kWrite}, kFail,
+                std::string(kInside) + " | ROLLBACK TO SAVEPOINT varn_stmt", "idle in transaction"},
+        // A COMMIT among the steps ends the transaction; the steps after it
+        // are wrapped again.
+        WrapRow{"EndingWithCommit", {}, kWriteCommit, "BEGIN, query | COMMIT", "idle"},
+        WrapRow{"EndingWithCommitInsideAChange", {kWrite}, kWriteCommit, std::string(kInside) + " | COMMIT",
+                "idle"},
+        WrapRow{"StableAfterCommit", {kWrite}, kWriteCommitStable,
+                std::string(kInside) + " | COMMIT | query, varn_refuse", "idle"},
+        WrapRow{"TwoQueries", {}, kReadTwice, "BEGIN, query | query, SAVEPOINT varn_stmt, varn_guard, COMMIT", "idle"},
+        WrapRow{"CommitWithoutTransaction", {}, "COMMIT", "", "idle"},
+        WrapRow{"CommitAfterAChange", {kWrite}, "COMMIT", "COMMIT", "idle"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The guards are prepared on the server once per session and then run by
+// name: each is one of the session's prepared statements, run as often as
+// statements needed it; a new session prepares them again.
+TEST_F(SqlSession, TheGuardsArePreparedOncePerSession) {
+    std::int32_t count = 0, runs = 0;
+    sql::Varchar<40> pattern;
+    auto prepared = [&](const char* text) {
+        pattern.set(text);
+        ASSERT_EQ(sql::execute("begin :n := sqltest . prepared ( :p , :runs ) ; END ;",
+                               {sql::bind_int(Dir::out, count), sql::bind_varchar(Dir::in, pattern),
+                                sql::bind_int(Dir::out, runs)})
+                      .sqlcode,
+                  0);
+    };
+    for (int session = 0; session < 2; ++session) {
+        ASSERT_EQ(sql::lusken_connect(nullptr, nullptr, pgtest::database().c_str()), 0);
+        const int times = 3 - session;
+        for (int i = 0; i < times; ++i) {
+            ASSERT_EQ(sql::execute(kRead).sqlcode, 0);
+            ASSERT_EQ(sql::execute(kStable).sqlcode, 0);
+        }
+        prepared("%expected, not a fault%");
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(runs, times - 1);  // a text's first run is checked, not guarded
+        prepared("%declared STABLE%");
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(runs, times);
+    }
+}
+
 // A query whose routines are declared STABLE runs outside a transaction
 // when none is open, and inside the open one otherwise, where it sees the
 // transaction's changes. One that changes the database all the same is

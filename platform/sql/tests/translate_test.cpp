@@ -54,7 +54,7 @@ private:
 
     void add(const std::string& full, const std::vector<std::string>& params, bool stable = false) {
         sql::Routine r;
-        r.changes_nothing = stable;
+        r.stable = stable;
         r.schema = full.substr(0, full.find('.'));
         r.name = full.substr(full.find('.') + 1);
         for (const auto& p : params) r.params.push_back({p.substr(2), p[0]});
@@ -109,7 +109,7 @@ std::string dump(const sql::Plan& p) {
             s += "] ->";
             for (const auto& o : st.outputs)
                 s += " " + (o.column.empty() ? "#" + std::to_string(o.index) : o.column) + ":" + std::to_string(o.bind);
-            if (st.reads_only) s += " (reads only)";
+            if (st.stable) s += " (reads only)";
             break;
         }
         }
@@ -149,22 +149,23 @@ const Row kRows[] = {
      "begin :i_retwert := 0 ; :i_retwert := mero . simcode . LOCALC_CONNECT ( :i_pid , :v_username , "
      ":v_password , :v_pcname , :v_macadr , :v_ipadr ) ; COMMIT ; END ;",
      "oivvvvv",
-     ":0 := '0' | SELECT * FROM \"mero_simcode\".\"localc_connect\"($1, $2, $3, $4, $5, $6) "
-     "[1,2,3,4,5,6] -> #0:0 | COMMIT"},
+     ":0 := '0' | SELECT r::text FROM \"mero_simcode\".\"localc_connect\"($1, $2, $3, $4, $5, $6) "
+     "AS r [1,2,3,4,5,6] -> #0:0 | COMMIT"},
     {"TracingCallStatement", "begin mero . simcode . setTracingOn ( :si_trace ) ; END ;", "s",
-     "SELECT * FROM \"mero_simcode\".\"settracingon\"($1) [0] ->"},
+     "SELECT FROM \"mero_simcode\".\"settracingon\"($1) AS r [0] ->"},
     {"SelectIntoWithIndicator",
      "begin select text into :v_text:indicatorText from mero . bas_meltex where sprach_nr = :v_sprachNr "
      "and nr = :i_nr ; END ;",
      "nvi",
-     "SELECT \"text\" FROM \"mero\".\"bas_meltex\" WHERE \"sprach_nr\" = $1 AND \"nr\" = $2 LIMIT 2 [1,2] -> #0:0"},
+     "SELECT \"text\"::text FROM \"mero\".\"bas_meltex\" WHERE \"sprach_nr\" = $1 AND \"nr\" = $2 LIMIT 2 [1,2] -> #0:0"},
     {"OutOnlyFunctionWithResult", "begin :v_IOR := mero . getIOR ( :v_defaultIOR ) ; END ;", "ww",
-     "SELECT * FROM \"mero\".\"getior\"() [] -> v_defaultior:1 result:0"},
+     "SELECT r.\"v_defaultior\"::text, r.\"result\"::text FROM \"mero\".\"getior\"() AS r [] -> v_defaultior:1 result:0"},
     {"InOutRawAndInt",
      "begin :l_ret := 0 ; :l_ret := mero . simcode . getData ( :v_Coder , :v_InputData , :i_InputSize , "
      ":v_OutputData , :i_OutputSize ) ; COMMIT ; END ;",
      "ovriRI",
-     ":0 := '0' | SELECT * FROM \"mero_simcode\".\"getdata\"($1, $2, $3, $4, $5) [1,2,3,4,5] -> "
+     ":0 := '0' | SELECT r.\"v_output\"::bytea, r.\"i_outsize\"::text, r.\"result\"::text "
+     "FROM \"mero_simcode\".\"getdata\"($1, $2, $3, $4, $5) AS r [1,2,3,4,5] -> "
      "v_output:4 i_outsize:5 result:0 | COMMIT"},
     {"ReportWithToDate",
      "begin :l_ret_wert := 0 ; :l_ret_wert := MERO . DORLEP_DBC . KT_IMP_DORLEP ( :v_imei_nr , :i_pruefstatus , "
@@ -173,78 +174,85 @@ const Row kRows[] = {
      ":v_flash_nr , :i_Zpos , :v_pcMacId , :i_StdMapVer , :i_Provider , :i_DeltaMapVer , :i_Simlock , "
      ":i_Bitmap , :i_Sound ) ; COMMIT ; END ;",
      "ovivvivvvvvviviiiiii",
-     ":0 := '0' | SELECT * FROM \"mero_dorlep_dbc\".\"kt_imp_dorlep\"($1, $2, $3, $4, $5, "
+     ":0 := '0' | SELECT r::text FROM \"mero_dorlep_dbc\".\"kt_imp_dorlep\"($1, $2, $3, $4, $5, "
      "to_timestamp(nullif(($6)::text, ''), 'YYYY-MM-DD HH24:MI:SS')::timestamp(0), $7, $8, "
      "to_timestamp(nullif(($9)::text, ''), 'YYYY-MM-DD HH24:MI:SS')::timestamp(0), $10, $11, $12, $13, "
-     "$14, $15, $16, $17, $18, $19) [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19] -> #0:0 | COMMIT"},
+     "$14, $15, $16, $17, $18, $19) AS r [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19] -> #0:0 | COMMIT"},
     {"ExtraBind", "begin :a := 0 ; END ;", "oo", "error -900: has 1 host variables but 2 are bound"},
     {"RepeatedNameIsOneBind", "begin :A := 0 ; :a := mero . zi_service ( :b , :a , :c ) ; END ;", "Vvv",
-     ":0 := '0' | SELECT * FROM \"mero\".\"zi_service\"($1, $2, $3) [1,0,2] -> #0:0"},
+     ":0 := '0' | SELECT r::text FROM \"mero\".\"zi_service\"($1, $2, $3) AS r [1,0,2] -> #0:0"},
     {"ToNumberOfNvl",
      "begin :lret := -2 ; :lret := TO_NUMBER ( NVL ( MERO . ZI_SERVICE ( :v_imei_nr , :v_macadr , :v_ipadr ) , "
      "'-1' ) ) ; END ;",
      "ovvv",
      ":0 := '-2' | SELECT (nullif((coalesce(nullif((\"mero\".\"zi_service\"($1, $2, $3))::text, ''), "
-     "('-1')::text))::text, ''))::numeric AS value [1,2,3] -> #0:0"},
+     "('-1')::text))::text, ''))::numeric::text [1,2,3] -> #0:0"},
     {"NvlIntoText",
      "begin :v_code := '-2' ; :v_code := NVL ( MERO . ZI_SERVICE ( :v_imei_nr , :v_macadr , :v_ipadr ) , '-1' ) ; END ;",
      "wvvv",
-     ":0 := '-2' | SELECT coalesce(nullif((\"mero\".\"zi_service\"($1, $2, $3))::text, ''), ('-1')::text) "
-     "AS value [1,2,3] -> #0:0"},
+     ":0 := '-2' | SELECT coalesce(nullif((\"mero\".\"zi_service\"($1, $2, $3))::text, ''), ('-1')::text)"
+     "::text [1,2,3] -> #0:0"},
     {"OutParametersBetweenInputs",
      "begin :l_ret := 0 ; :l_ret := mero . bootPin . getBootPin ( :v_imei , :r_bootPin , :n_len ) ; END ;",
      "ovxo",
-     ":0 := '0' | SELECT * FROM \"mero_bootpin\".\"getbootpin\"($1) [1] -> pin:2 len:3 result:0"},
+     ":0 := '0' | SELECT r.\"pin\"::bytea, r.\"len\"::text, r.\"result\"::text "
+     "FROM \"mero_bootpin\".\"getbootpin\"($1) AS r [1] -> pin:2 len:3 result:0"},
     {"InOutOnly", "begin :r_FlashNr := mero . getFlashSerialNumber ( :n_len ) ; END ;", "xI",
-     "SELECT * FROM \"mero\".\"getflashserialnumber\"($1) [1] -> len:1 result:0"},
+     "SELECT r.\"len\"::text, r.\"result\"::bytea FROM \"mero\".\"getflashserialnumber\"($1) AS r [1] -> "
+     "len:1 result:0"},
     {"NamedArguments",
      "begin :lRet := mero . OrgTovikAddData . putData ( i_Var1 => :v1 , i_imei => :bvchImei , "
      "o_ErrMsg => :bvchErrMsg ) ; END ;",
      "ovvw",
-     "SELECT * FROM \"mero_orgtovikadddata\".\"putdata\"(\"i_imei\" => $1, \"i_var1\" => $2) [2,1] -> "
+     "SELECT r.\"o_errmsg\"::text, r.\"result\"::text "
+     "FROM \"mero_orgtovikadddata\".\"putdata\"(\"i_imei\" => $1, \"i_var1\" => $2) AS r [2,1] -> "
      "o_errmsg:3 result:0"},
     {"FileChunkInOut",
      "begin :n_returnValue := mero . ImeiFiles . read ( :r_fileData , :n_length , :v_errorMessage ) ; END ;",
      "oRIw",
-     "SELECT * FROM \"mero_imeifiles\".\"read\"($1, $2) [1,2] -> r_filedata:1 n_length:2 v_errormessage:3 result:0"
+     "SELECT r.\"r_filedata\"::bytea, r.\"n_length\"::text, r.\"v_errormessage\"::text, r.\"result\"::text "
+     "FROM \"mero_imeifiles\".\"read\"($1, $2) AS r [1,2] -> r_filedata:1 n_length:2 v_errormessage:3 result:0"
      " (reads only)"},
     // Reads only: every routine a query calls is declared to change nothing.
     {"StableCallStatement", "begin mero . checksum ( :v ) ; END ;", "v",
-     "SELECT * FROM \"mero\".\"checksum\"($1) [0] -> (reads only)"},
+     "SELECT FROM \"mero\".\"checksum\"($1) AS r [0] -> (reads only)"},
     {"StableInsideExpression", "begin :x := NVL ( mero . checksum ( :v ) , 0 ) ; END ;", "ov",
-     "SELECT coalesce(nullif((\"mero\".\"checksum\"($1))::text, ''), ((0))::text) AS value [1] -> #0:0 (reads only)"},
+     "SELECT coalesce(nullif((\"mero\".\"checksum\"($1))::text, ''), ((0))::text)::text [1] -> #0:0 (reads only)"},
     {"ExpressionWithoutCalls", "begin :x := TO_NUMBER ( :v ) ; END ;", "ov",
-     "SELECT (nullif(($1)::text, ''))::numeric AS value [1] -> #0:0 (reads only)"},
+     "SELECT (nullif(($1)::text, ''))::numeric::text [1] -> #0:0 (reads only)"},
     {"StableBesideAChangingCall",
      "begin :x := NVL ( mero . checksum ( :v ) , mero . zi_service ( :a , :b , :c ) ) ; END ;", "ovvvv",
-     "SELECT coalesce(nullif((\"mero\".\"checksum\"($4))::text, ''), (\"mero\".\"zi_service\"($1, $2, $3))::text) "
-     "AS value [2,3,4,1] -> #0:0"},
+     "SELECT coalesce(nullif((\"mero\".\"checksum\"($4))::text, ''), (\"mero\".\"zi_service\"($1, $2, $3))::text)"
+     "::text [2,3,4,1] -> #0:0"},
     {"EachStepOnItsOwn", "begin :x := mero . zi_service ( :a , :b , :c ) ; :y := mero . checksum ( :v ) ; END ;",
      "ovvvov",
-     "SELECT * FROM \"mero\".\"zi_service\"($1, $2, $3) [1,2,3] -> #0:0 | "
-     "SELECT * FROM \"mero\".\"checksum\"($1) [5] -> #0:4 (reads only)"},
+     "SELECT r::text FROM \"mero\".\"zi_service\"($1, $2, $3) AS r [1,2,3] -> #0:0 | "
+     "SELECT r::text FROM \"mero\".\"checksum\"($1) AS r [5] -> #0:4 (reads only)"},
     {"SelectIntoIsNotMarked", "begin select text into :v from mero . t ; END ;", "w",
-     "SELECT \"text\" FROM \"mero\".\"t\" LIMIT 2 [] -> #0:0"},
+     "SELECT \"text\"::text FROM \"mero\".\"t\" LIMIT 2 [] -> #0:0"},
     {"NoArguments", "begin :n_returnValue := mero . ImeiFiles . closeFile ( :v_errorMessage ) ; END ;", "ow",
-     "SELECT * FROM \"mero_imeifiles\".\"closefile\"() [] -> v_errormessage:1 result:0"},
+     "SELECT r.\"v_errormessage\"::text, r.\"result\"::text FROM \"mero_imeifiles\".\"closefile\"() AS r [] -> "
+     "v_errormessage:1 result:0"},
     {"OutParameterAfterInputs",
      "begin :n_returnValue := mero . ImeiFiles . openFile ( :v_imei , :v_fileType , :v_fileName , :v_errorMessage ) ; END ;",
      "ovvww",
-     "SELECT * FROM \"mero_imeifiles\".\"openfile\"($1, $2) [1,2] -> v_filename:3 v_errormessage:4 result:0"},
+     "SELECT r.\"v_filename\"::text, r.\"v_errormessage\"::text, r.\"result\"::text "
+     "FROM \"mero_imeifiles\".\"openfile\"($1, $2) AS r [1,2] -> v_filename:3 v_errormessage:4 result:0"},
     {"RawChunkIn",
      "begin :n_returnValue := mero . ImeiFiles . writeAppend ( :r_fileData , :n_length , :v_errorMessage ) ; END ;",
      "oriw",
-     "SELECT * FROM \"mero_imeifiles\".\"writeappend\"($1, $2) [1,2] -> v_errormessage:3 result:0"},
+     "SELECT r.\"v_errormessage\"::text, r.\"result\"::text FROM \"mero_imeifiles\".\"writeappend\"($1, $2) AS r "
+     "[1,2] -> v_errormessage:3 result:0"},
     {"ScalarFunctionResult",
      "begin :lRet := mero . pumline . FbgSetIMEI ( :bvchMacAdr , :bvchLaserId , :bvchFbgId , :bvchIMEI ) ; END ;",
      "ovvvv",
-     "SELECT * FROM \"mero_pumline\".\"fbgsetimei\"($1, $2, $3, $4) [1,2,3,4] -> #0:0"},
+     "SELECT r::text FROM \"mero_pumline\".\"fbgsetimei\"($1, $2, $3, $4) AS r [1,2,3,4] -> #0:0"},
     {"CommitAlone", "COMMIT", "", "COMMIT"},
     {"RollbackWork", "rollback work ;", "", "ROLLBACK"},
     {"EmptyTextLiteralIsNull", "begin :v := '' ; END ;", "w", ":0 := NULL"},
     {"NullLiteral", "begin :v := NULL ; END ;", "w", ":0 := NULL"},
     {"CompactSpacing", "BEGIN :x:=mero.zi_service(:a,:b,:c);END;", "wvvv",
-     "SELECT * FROM \"mero\".\"zi_service\"($1, $2, $3) [1,2,3] -> #0:0"},
+     "SELECT r::text FROM \"mero\".\"zi_service\"($1, $2, $3) AS r [1,2,3] -> #0:0"},
     // Refusals.
     {"UnknownRoutine", "begin :x := mero . nothing ( ) ; END ;", "o", "error -6550: no routine nothing"},
     {"UnqualifiedRoutine", "begin :x := zi_service ( :a , :b , :c ) ; END ;", "ovvv",

@@ -1,9 +1,13 @@
 // What the session leaves on the server between calls: no transaction after
-// a call that changed nothing (the schema's own bookkeeping included), and
-// a session that the server killed is opened again by the next call.
-#include "data_fixture.h"
+// a call that changed nothing (the schema's own bookkeeping included), a
+// session that the server killed is opened again by the next call, and the
+// server's log holds no alarm of a station's ordinary work.
+#include "files_fixture.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -135,6 +139,51 @@ TEST_F(DalmireData, AKilledSessionIsHealedByTheNextCall) {
     EXPECT_NE(sql::session_backend_pid(), pid);
     EXPECT_EQ(calls("localc_connect"), 2);
     EXPECT_TRUE(dalmire::state().connected);
+}
+
+// A station's ordinary work, from its connect to a file stored and fetched,
+// leaves no ERROR line of its session in the server's log, but those that
+// say they are expected.
+TEST_F(DalmireFiles, OrdinaryWorkLeavesNoUnexplainedErrorInTheServerLog) {
+    const char* log = std::getenv("PHONELINE_PG_LOG");
+    ASSERT_NE(log, nullptr);
+    admin.exec("INSERT INTO mero.service_code VALUES ('" + imei + "', '4711');"
+               "INSERT INTO mero.boot_pin VALUES ('" + imei + "', '1234', NULL, 0)");
+    writeLocal(dir + "/up.bin", content(100000));
+    std::filesystem::create_directory(dir + "/down");
+    varndb_Disconnect();
+    const auto from = std::filesystem::file_size(log);
+
+    char err[256] = "";
+    ASSERT_EQ(connect(err), 0) << err;
+    const std::string session = "[" + std::to_string(sql::session_backend_pid()) + "] ";
+    EXPECT_FALSE(getErrorText(-2).empty());
+    unsigned char buf[256];
+    int len = sizeof buf;
+    EXPECT_EQ(varndb_getImeiInfo(imei.c_str(), buf, &len, err), 0) << err;
+    len = 16;
+    EXPECT_EQ(varndb_getFlashSerialNumber(buf, &len, err), 0) << err;
+    int code = 0;
+    EXPECT_EQ(varndb_getServiceCode(imei.c_str(), &code, err), 0) << err;
+    unsigned char in[3] = {1, 2, 3};
+    len = sizeof buf;
+    EXPECT_EQ(varndb_GetData("ECHO", in, 3, buf, &len, err), 0) << err;
+    Varn_DorlepData report;
+    std::memset(&report, 0, sizeof report);
+    std::strcpy(report.imei_nr, imei.c_str());
+    EXPECT_EQ(varndb_WriteReport(&report, err), 0) << err;
+    EXPECT_EQ(varndb_putFile(imei.c_str(), type.c_str(), dir.c_str(), "up.bin", err), 0) << err;
+    EXPECT_EQ(varndb_getFile(imei.c_str(), type.c_str(), (dir + "/down").c_str(), err), 0) << err;
+    EXPECT_EQ(readLocal(dir + "/down/up.bin"), content(100000));
+    varndb_Disconnect();
+
+    std::ifstream lines(log);
+    lines.seekg(static_cast<std::streamoff>(from));
+    std::vector<std::string> unexplained;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(session + "ERROR:") != std::string::npos && line.find("expected") == std::string::npos)
+            unexplained.push_back(line);
+    EXPECT_EQ(unexplained, std::vector<std::string>{});
 }
 
 } // namespace

@@ -27,8 +27,7 @@ protected:
     void serverGoesAway() {
         const int pid = sql::session_backend_pid();
         ASSERT_NE(pid, 0);
-        ASSERT_TRUE(admin.exec("SELECT pg_terminate_backend(" + std::to_string(pid) + ")"));
-        ASSERT_TRUE(admin.await_session_end(pid));
+        ASSERT_TRUE(admin.end_session(pid));
     }
     void reconnect() {
         norbeck_Disconnect(0);

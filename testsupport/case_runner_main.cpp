@@ -20,10 +20,11 @@
 // --gtest_filter (or GTEST_FILTER) narrows the selection further. The parent
 // prints the seed, one line per suite (per case where cases run apart) and a
 // summary naming every failed case. PHONELINE_SEED=N orders the cases as
-// seed N did. A child that crashes, leaks, or spends longer than
-// PHONELINE_CASE_TIMEOUT seconds (default 120) in one case (or in the set-up
-// before, the gap between or the leak check after the cases) fails; a case
-// that hung is named and the suite's other cases run apart.
+// seed N did. A child that crashes, leaks, ends before all its cases have
+// run (whatever its exit status: a case that calls exit(0), say), or spends
+// longer than PHONELINE_CASE_TIMEOUT seconds (default 120) in one case (or in
+// the set-up before, the gap between or the leak check after the cases)
+// fails; a case that hung is named and the suite's other cases run apart.
 // PHONELINE_IN_PROCESS=1 runs the selection in one process, in the order
 // declared, as plain GoogleTest would (useful under a debugger).
 #include <gtest/gtest.h>

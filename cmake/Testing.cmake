@@ -8,6 +8,7 @@
 # (testsupport/case_runner_main.cpp) runs each suite in a child process of its
 # own, so the process-wide module state of the libraries starts clean for each
 # suite while the binary starts once.
+
 # The entries and the targets each needs, for a run narrowed with -R that
 # builds only those (scripts/test-targets): a line per entry name ("<binary>:"
 # for a test binary's entries), "name|targets|list of suites|sources".

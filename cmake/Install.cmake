@@ -128,3 +128,5 @@ add_custom_target(installable DEPENDS ${PHONELINE_EXPORTED_LIBRARIES} ${PHONELIN
 add_test(NAME install_check COMMAND ${PROJECT_SOURCE_DIR}/testsupport/install_check/run_check.sh
   ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/release)
 set_tests_properties(install_check PROPERTIES TIMEOUT 900)
+# Selected alone, it needs the Release tree rather than a target of this one.
+phoneline_test_targets(install_check "@release" "")

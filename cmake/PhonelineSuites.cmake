@@ -1,5 +1,11 @@
 # Lists the test suites of one test binary and registers one ctest entry
-# "<binary>:<suite>" per suite. Run as a script right after the binary is
+# "<binary>:<suite>" per suite. This is CMake's gtest_discover_tests (module
+# GoogleTest) reworked: that module registers one entry per case, while here
+# an entry is a whole suite (the case runner runs a suite's cases in one
+# process of their own, --suite=NAME), each with a limit counted from its
+# number of cases, and the launcher of its own network or database goes in
+# front of the binary; the list is made right after linking and kept until
+# the binary changes, as the module's POST_BUILD mode does. Run as a script right after the binary is
 # linked (PHONELINE_LIST_ONLY: only the list is written), and included by
 # ctest through the TEST_INCLUDE_FILES of the binary's folder. The suites are
 # read from the binary's --gtest_list_tests and cached in PHONELINE_TEST_LIST
@@ -35,7 +41,6 @@ if(NOT EXISTS "${PHONELINE_TEST_LIST}" OR
   # A suite line starts in column 0 and ends in '.', possibly followed by
   # "  # TypeParam = ..."; case lines are indented.
   string(REPLACE "\n" ";" lines "${listing}")
-  set(body "")
   set(launcher "")
   foreach(word IN LISTS PHONELINE_TEST_LAUNCHER)
     string(APPEND launcher "\"${word}\" ")

@@ -2,12 +2,46 @@
 #                [OWN_NETWORK <ports...>] [PROPERTIES <ctest properties...>])
 # Builds one GoogleTest binary and registers one ctest entry per test suite
 # of it. With DATABASE, each entry runs on a copy of the test run's database
-# of its own (testsupport/own_database); with OWN_NETWORK, in a network of
-# its own where these fixed ports are free (testsupport/own_network). The
-# binary's main
+# of its own (testsupport/own_database) and needs the test database fixture
+# (below); with OWN_NETWORK, in a network of its own where these fixed ports
+# are free (testsupport/own_network). The binary's main
 # (testsupport/case_runner_main.cpp) runs each suite in a child process of its
 # own, so the process-wide module state of the libraries starts clean for each
 # suite while the binary starts once.
+
+# The entries and the targets each needs, for a run narrowed with -R that
+# builds only those (scripts/test-targets): a line per entry name ("<binary>:"
+# for a test binary's entries), "name|targets|list of suites|sources".
+set(PHONELINE_TEST_TARGETS ${CMAKE_BINARY_DIR}/test-targets.txt)
+file(WRITE ${PHONELINE_TEST_TARGETS} "")
+function(phoneline_test_targets entry needs list)
+  string(REPLACE ";" " " needs "${needs}")
+  string(REPLACE ";" " " sources "${ARGN}")
+  file(APPEND ${PHONELINE_TEST_TARGETS} "${entry}|${needs}|${list}|${sources}\n")
+endfunction()
+
+# The test run's database server, a ctest fixture: started before the first
+# entry that needs it (FIXTURES_REQUIRED phoneline_database), stopped after
+# the last, so that plain ctest runs any entry. Its settings go to a state
+# file that own_database reads.
+set(PHONELINE_PG_STATE ${CMAKE_BINARY_DIR}/test-database/state)
+add_test(NAME test_database_start
+  COMMAND ${PROJECT_SOURCE_DIR}/testsupport/test_database start ${PHONELINE_PG_STATE})
+add_test(NAME test_database_stop
+  COMMAND ${PROJECT_SOURCE_DIR}/testsupport/test_database stop ${PHONELINE_PG_STATE})
+set_tests_properties(test_database_start PROPERTIES FIXTURES_SETUP phoneline_database TIMEOUT 300)
+set_tests_properties(test_database_stop PROPERTIES FIXTURES_CLEANUP phoneline_database TIMEOUT 120)
+phoneline_test_targets(test_database_start "" "")
+phoneline_test_targets(test_database_stop "" "")
+
+# phoneline_database_test(<name> <command> [args...]): an entry that runs a
+# command on a database of its own (testsupport/own_database).
+function(phoneline_database_test name)
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/testsupport/own_database --env ${PHONELINE_PG_STATE} ${ARGN})
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED phoneline_database)
+  phoneline_test_targets(${name} "" "")
+endfunction()
+
 add_library(phoneline_case_runner STATIC ${PROJECT_SOURCE_DIR}/testsupport/case_runner_main.cpp
   ${PROJECT_SOURCE_DIR}/testsupport/case_child.cpp)
 target_link_libraries(phoneline_case_runner PUBLIC GTest::gtest)
@@ -20,7 +54,9 @@ if(PHONELINE_SANITIZE)
   add_test(NAME case_runner_check
     COMMAND ${PROJECT_SOURCE_DIR}/testsupport/runner_check/run_check.sh
             $<TARGET_FILE:case_runner_fixture>)
-  set_tests_properties(case_runner_check PROPERTIES COST 50)
+  # Bounded: a hang of the runner itself fails the check in minutes.
+  set_tests_properties(case_runner_check PROPERTIES COST 50 TIMEOUT 300)
+  phoneline_test_targets(case_runner_check case_runner_fixture "")
 endif()
 
 set(PHONELINE_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/PhonelineSuites.cmake)
@@ -45,11 +81,13 @@ function(phoneline_test name)
     list(APPEND launcher ${PROJECT_SOURCE_DIR}/testsupport/own_network ${ports})
   endif()
   if(T_DATABASE)
-    list(APPEND launcher ${PROJECT_SOURCE_DIR}/testsupport/own_database)
+    list(APPEND launcher ${PROJECT_SOURCE_DIR}/testsupport/own_database --env ${PHONELINE_PG_STATE})
     # The database suites are the longest; started first, they do not hold
     # up the end of a run whose ctest has no timings of an earlier one.
-    list(APPEND props COST 100)
+    list(APPEND props FIXTURES_REQUIRED phoneline_database COST 100)
   endif()
+  list(TRANSFORM T_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
+  phoneline_test_targets(${name}: ${name} ${list_file} ${T_SOURCES})
   string(REPLACE ";" " " props "${props}")
   file(GENERATE OUTPUT ${include_file} CONTENT
 "set(PHONELINE_TEST_NAME \"${name}\")
@@ -67,6 +105,7 @@ include(\"${PHONELINE_SUITES_SCRIPT}\")
     add_test(NAME ${name}:BesideBusyPorts
       COMMAND hold_ports ${ports} ${PROJECT_SOURCE_DIR}/testsupport/own_network ${ports} $<TARGET_FILE:${name}>)
     set_tests_properties(${name}:BesideBusyPorts PROPERTIES COST 50 ${T_PROPERTIES})
+    phoneline_test_targets(${name}:BesideBusyPorts "${name};hold_ports" "")
   endif()
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DPHONELINE_LIST_ONLY=1 -P ${include_file}
@@ -109,4 +148,5 @@ add_executable(exports_check ${PROJECT_SOURCE_DIR}/testsupport/exports_main.cpp)
 target_include_directories(exports_check PRIVATE ${PROJECT_SOURCE_DIR}/testsupport)
 function(phoneline_exports_test lib)
   add_test(NAME ${lib}_exports COMMAND exports_check $<TARGET_FILE:${lib}> ${ARGN})
+  phoneline_test_targets(${lib}_exports "${lib};exports_check" "")
 endfunction()

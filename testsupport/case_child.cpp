@@ -5,19 +5,19 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -30,65 +30,33 @@ long long nowMs() {
       .count();
 }
 
-// What the child is doing and until when, in memory shared with the parent.
-// The child bumps `version` to an odd number before it writes and to an even
-// one after, so that the parent never takes half of one note and half of
-// the next.
-struct Step {
-  std::atomic<unsigned> version;
-  long long deadlineMs;
-  bool inCase;
-  char what[480];
-};
+// The kinds of line the child writes, one a step: "<kind> <text>\n".
+constexpr char kCase = 'c';       // a case begins (its name)
+constexpr char kPassed = 'p';     // a case passed (its name); the gap after it begins
+constexpr char kFailed = 'f';     // a case failed (its name); the gap after it begins
+constexpr char kLeakCheck = 'l';  // the leak check begins
+constexpr char kExit = 'x';       // the child exits (its exit code)
 
-Step& shared() {
-  static Step* step = [] {
-    void* p = mmap(nullptr, sizeof(Step), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) {
-      std::perror("mmap");
-      std::abort();
-    }
-    return new (p) Step{};
-  }();
-  return *step;
-}
+int g_notes = -1;  // child side: the pipe's writing end
 
-long g_deadlineSeconds = 120;
-
-// Child side: notes the step it starts now.
-void note(const std::string& what, bool inCase) {
-  Step& s = shared();
-  s.version.fetch_add(1, std::memory_order_acq_rel);
-  s.deadlineMs = nowMs() + g_deadlineSeconds * 1000;
-  s.inCase = inCase;
-  std::snprintf(s.what, sizeof s.what, "%s", what.c_str());
-  s.version.fetch_add(1, std::memory_order_acq_rel);
-}
-
-// Parent side: a whole note.
-struct Noted {
-  long long deadlineMs;
-  bool inCase;
-  std::string what;
-};
-Noted read() {
-  Step& s = shared();
-  for (;;) {
-    const unsigned before = s.version.load(std::memory_order_acquire);
-    Noted n{s.deadlineMs, s.inCase, std::string(s.what, strnlen(s.what, sizeof s.what))};
-    std::atomic_thread_fence(std::memory_order_acquire);
-    if (before % 2 == 0 && s.version.load(std::memory_order_relaxed) == before) return n;
+void note(char kind, const std::string& text) {
+  const std::string line = std::string(1, kind) + " " + text + "\n";
+  for (size_t done = 0; done < line.size();) {
+    const ssize_t n = write(g_notes, line.data() + done, line.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the parent is gone: nothing to tell
+    done += static_cast<size_t>(n);
   }
 }
 
-// Notes each case as it starts and the gap after it as it ends.
+// Notes each case as it starts, and its verdict as it ends.
 class StepNotes : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo& info) override {
-    note(std::string(info.test_suite_name()) + "." + info.name(), true);
+    note(kCase, std::string(info.test_suite_name()) + "." + info.name());
   }
   void OnTestEnd(const testing::TestInfo& info) override {
-    note(std::string("the tear-down or set-up after ") + info.test_suite_name() + "." + info.name(),
-         false);
+    note(info.result()->Failed() ? kFailed : kPassed,
+         std::string(info.test_suite_name()) + "." + info.name());
   }
 };
 
@@ -96,14 +64,53 @@ class StepNotes : public testing::EmptyTestEventListener {
 // parent's whole registry of cases, touching (and so copying) every page of
 // it. The leak check that would run at exit runs here instead.
 [[noreturn]] void endChild(int code) {
-  note("the leak check after the cases", false);
+  note(kLeakCheck, "");
   std::fflush(stdout);
   std::fflush(stderr);
 #if defined(__SANITIZE_ADDRESS__)
   if (code == 0 && __lsan_do_recoverable_leak_check() != 0) code = kLeaksFound;
 #endif
+  note(kExit, std::to_string(code));
   _exit(code);
 }
+
+// Parent side: what the child's lines told so far.
+struct Progress {
+  std::string what = "the start of the process, before its first case";
+  bool inCase = false;
+  long long deadlineMs = 0;
+  int ended = 0;       // cases that ended
+  int failed = 0;      // of them, failed
+  int exitCode = -1;   // the code the child noted as it exited (-1: none)
+  std::string pending;  // a line not yet whole
+
+  void take(const char* bytes, size_t n, long deadlineSeconds) {
+    pending.append(bytes, n);
+    for (size_t eol; (eol = pending.find('\n')) != std::string::npos; pending.erase(0, eol + 1)) {
+      const std::string text = eol > 2 ? pending.substr(2, eol - 2) : std::string();
+      deadlineMs = nowMs() + deadlineSeconds * 1000;
+      inCase = false;
+      switch (pending[0]) {
+        case kCase:
+          what = text;
+          inCase = true;
+          break;
+        case kPassed:
+        case kFailed:
+          ++ended;
+          if (pending[0] == kFailed) ++failed;
+          what = "the tear-down or set-up after " + text;
+          break;
+        case kLeakCheck:
+          what = "the leak check after the cases";
+          break;
+        case kExit:
+          exitCode = std::atoi(text.c_str());
+          break;
+      }
+    }
+  }
+};
 
 std::string describeEnd(int status) {
   if (WIFEXITED(status)) {
@@ -117,51 +124,73 @@ std::string describeEnd(int status) {
   return "ended abnormally";
 }
 
-// Waits for the child's end; kills it once the step it is in runs past its
-// deadline. Returns the wait status, and in `overdue` the step that hung.
-int awaitChild(pid_t pid, Noted& overdue) {
+// Reads what the pipe holds now into `progress`; false at its end.
+bool readNotes(int fd, Progress& progress, long deadlineSeconds) {
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n > 0) {
+      progress.take(buf, static_cast<size_t>(n), deadlineSeconds);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    return n < 0 && errno == EAGAIN;
+  }
+}
+
+// Waits for the child's end, reading its notes; kills it once the step it is
+// in runs past its deadline. Returns the wait status; `overdue` tells whether
+// the child was killed.
+int awaitChild(pid_t pid, int notes, Progress& progress, long deadlineSeconds, bool& overdue) {
   const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   int status = 0;
+  bool notesOpen = true;
+  progress.deadlineMs = nowMs() + deadlineSeconds * 1000;
   for (;;) {
     const pid_t r = waitpid(pid, &status, WNOHANG);
     if (r == pid || (r < 0 && errno != EINTR)) break;
-    const Noted now = read();
-    const long long left = now.deadlineMs - nowMs();
+    const long long left = progress.deadlineMs - nowMs();
     if (left <= 0) {
       kill(pid, SIGKILL);
       while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
-      overdue = now;
+      overdue = true;
       break;
     }
-    // The pidfd turns readable when the child ends; without one, look again
-    // every 20 ms.
-    const int wait = static_cast<int>(std::min<long long>(left, pidfd >= 0 ? INT_MAX : 20));
-    if (pidfd >= 0) {
-      pollfd p{pidfd, POLLIN, 0};
-      poll(&p, 1, wait);
-    } else {
-      poll(nullptr, 0, wait);
-    }
+    // The pidfd turns readable when the child ends, the pipe when it notes
+    // a step; without a pidfd, look again every 20 ms.
+    pollfd fds[2] = {{notesOpen ? notes : -1, POLLIN, 0}, {pidfd, POLLIN, 0}};
+    poll(fds, 2, static_cast<int>(std::min<long long>(left, pidfd >= 0 ? INT_MAX : 20)));
+    if (fds[0].revents) notesOpen = readNotes(notes, progress, deadlineSeconds);
   }
+  // What the child wrote before it ended (a process it started may still
+  // hold the pipe open, so this reads only what is there).
+  readNotes(notes, progress, deadlineSeconds);
   if (pidfd >= 0) close(pidfd);
   return status;
 }
 
 }  // namespace
 
-Outcome runInChild(const std::string& filter, int seed, long deadlineSeconds) {
-  g_deadlineSeconds = deadlineSeconds;
-  note("the start of the process, before its first case", false);
+Outcome runInChild(const std::string& filter, int cases, int seed, long deadlineSeconds) {
+  int notes[2];
+  if (pipe2(notes, O_CLOEXEC) != 0) {
+    std::perror("pipe2");
+    return {false, false, 0, "not started", {}};
+  }
   std::fflush(stdout);
   std::fflush(stderr);
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid < 0) {
     std::perror("fork");
+    close(notes[0]);
+    close(notes[1]);
     return {false, false, 0, "not started", {}};
   }
   if (pid == 0) {
+    close(notes[0]);
+    g_notes = notes[1];
     GTEST_FLAG_SET(filter, filter);
     if (seed != 0) {
       GTEST_FLAG_SET(shuffle, true);
@@ -170,20 +199,34 @@ Outcome runInChild(const std::string& filter, int seed, long deadlineSeconds) {
     testing::UnitTest::GetInstance()->listeners().Append(new StepNotes);
     endChild(RUN_ALL_TESTS());
   }
-  Noted overdue{0, false, {}};
-  const int status = awaitChild(pid, overdue);
+  close(notes[1]);
+  fcntl(notes[0], F_SETFL, O_NONBLOCK);
+  Progress progress;
+  bool overdue = false;
+  const int status = awaitChild(pid, notes[0], progress, deadlineSeconds, overdue);
+  close(notes[0]);
   Outcome o;
   o.ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
              .count();
-  if (!overdue.what.empty()) {
-    o.end = overdue.what + " ran past its deadline of " + std::to_string(deadlineSeconds) +
+  if (overdue) {
+    o.end = progress.what + " ran past its deadline of " + std::to_string(deadlineSeconds) +
             " s and was ended";
-    if (overdue.inCase) o.overdue = overdue.what;
+    if (progress.inCase) o.overdue = progress.what;
     return o;
   }
-  o.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  o.leaked = WIFEXITED(status) && WEXITSTATUS(status) == kLeaksFound;
-  if (!o.ok) o.end = describeEnd(status);
+  // Green only when every case given ended, none failed, and the child
+  // exited through the runner's own end with status 0: an exit of a case,
+  // even with status 0, leaves cases unrun or the leak check undone.
+  const bool exitedZero = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const bool throughEnd = WIFEXITED(status) && progress.exitCode == WEXITSTATUS(status);
+  o.ok = exitedZero && throughEnd && progress.ended == cases && progress.failed == 0;
+  o.leaked = throughEnd && progress.exitCode == kLeaksFound;
+  if (o.ok) return o;
+  o.end = describeEnd(status);
+  if (progress.ended < cases || !throughEnd)
+    o.end += ", ended after " + std::to_string(progress.ended) + " of " + std::to_string(cases) + " cases" +
+             (progress.ended == cases ? " but before its leak check" : "");
+  if (exitedZero && progress.failed > 0) o.end += ", with " + std::to_string(progress.failed) + " failed";
   return o;
 }
 

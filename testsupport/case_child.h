@@ -2,12 +2,15 @@
 // test binary that runs the cases a filter names, one after another, in the
 // order GoogleTest's shuffle gives for a seed, and exits.
 //
-// Every step of the child has a deadline of its own: the start (the suite's
-// set-up), each case, the gap after each case (its suite's tear-down, the
-// next case's set-up) and the leak check at the end. The child notes in
-// memory it shares with the parent what it is doing and until when; the
-// parent waits for the child's end or for that deadline, whichever comes
-// first, and kills a child past it, naming the step that hung.
+// The child writes a line on a pipe to the parent as each step begins: the
+// start (the suite's set-up), each case, the gap after each case (its
+// suite's tear-down, the next case's set-up) with the case's verdict, the
+// leak check at the end, and its exit code. Each step has a deadline of its
+// own, counted by the parent from the step's line; the parent waits on the
+// child's end and the pipe, kills a child past the deadline and names the
+// step that hung. The parent also counts the cases that ended: a child that
+// ends before all of them, whatever its exit status, or with a failed case
+// counted, fails.
 #pragma once
 
 #include <string>
@@ -25,8 +28,8 @@ struct Outcome {
   std::string overdue;  // the case that ran past its deadline, if one did
 };
 
-// Runs the cases `filter` names in a child; `seed` orders them (0: in the
-// order they were declared), each step may take `deadlineSeconds`.
-Outcome runInChild(const std::string& filter, int seed, long deadlineSeconds);
+// Runs the `cases` cases `filter` names in a child; `seed` orders them (0: in
+// the order they were declared), each step may take `deadlineSeconds`.
+Outcome runInChild(const std::string& filter, int cases, int seed, long deadlineSeconds);
 
 }  // namespace case_runner

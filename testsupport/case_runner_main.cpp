@@ -20,10 +20,11 @@
 // --gtest_filter (or GTEST_FILTER) narrows the selection further. The parent
 // prints the seed, one line per suite (per case where cases run apart) and a
 // summary naming every failed case. PHONELINE_SEED=N orders the cases as
-// seed N did. A child that crashes, leaks, or spends longer than
-// PHONELINE_CASE_TIMEOUT seconds (default 120) in one case (or in the set-up
-// before, the gap between or the leak check after the cases) fails; a case
-// that hung is named and the suite's other cases run apart.
+// seed N did. A child that crashes, leaks, ends before all its cases have
+// run (whatever its exit status: a case that calls exit(0), say), or spends
+// longer than PHONELINE_CASE_TIMEOUT seconds (default 120) in one case (or in
+// the set-up before, the gap between or the leak check after the cases)
+// fails; a case that hung is named and the suite's other cases run apart.
 // PHONELINE_IN_PROCESS=1 runs the selection in one process, in the order
 // declared, as plain GoogleTest would (useful under a debugger).
 #include <gtest/gtest.h>
@@ -35,6 +36,8 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <fnmatch.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,45 +48,32 @@
 
 namespace {
 
-// Glob match with '*' and '?', as GoogleTest's filters use.
-bool globMatches(std::string_view pattern, std::string_view name) {
-  size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      starP = p++;
-      starN = n;
-    } else if (starP != std::string_view::npos) {
-      p = starP + 1;
-      n = ++starN;
-    } else {
-      return false;
+// Whether `name` matches one of the ':'-separated patterns, as GoogleTest
+// matches them: '*' and '?' are the only wildcards (fnmatch's '[' and '\\'
+// are escaped to stand for themselves), and a pattern without either is
+// compared whole.
+bool anyMatches(std::string_view patterns, const std::string& name) {
+  for (;;) {
+    const size_t colon = patterns.find(':');
+    const std::string_view pattern = patterns.substr(0, colon);
+    std::string glob;
+    for (const char c : pattern) {
+      if (c == '[' || c == '\\') glob += '\\';
+      glob += c;
     }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
-
-bool anyMatches(std::string_view patterns, std::string_view name) {
-  while (true) {
-    size_t colon = patterns.find(':');
-    if (globMatches(patterns.substr(0, colon), name)) return true;
+    if (fnmatch(glob.c_str(), name.c_str(), 0) == 0) return true;
     if (colon == std::string_view::npos) return false;
     patterns.remove_prefix(colon + 1);
   }
 }
 
-// GoogleTest's filter: "POSITIVE[-NEGATIVE]", each a ':'-separated list.
+// GoogleTest's filter: "POSITIVE[-NEGATIVE]", each a ':'-separated list; an
+// empty positive part before a '-' stands for '*'.
 bool filterSelects(const std::string& filter, const std::string& name) {
-  std::string_view f = filter;
-  size_t dash = f.find('-');
-  std::string_view positive = f.substr(0, dash);
-  std::string_view negative =
-      dash == std::string_view::npos ? std::string_view{} : f.substr(dash + 1);
-  if (positive.empty()) positive = "*";
-  return anyMatches(positive, name) && (negative.empty() || !anyMatches(negative, name));
+  const size_t dash = filter.find('-');
+  if (dash == std::string::npos) return anyMatches(filter, name);
+  const std::string_view positive = dash == 0 ? "*" : std::string_view(filter).substr(0, dash);
+  return anyMatches(positive, name) && !anyMatches(std::string_view(filter).substr(dash + 1), name);
 }
 
 // Removes "--suite=NAME" from argv and returns NAME ("" when absent).
@@ -112,8 +102,9 @@ std::vector<std::string> selectedCases(const std::string& suite) {
     for (int t = 0; t < ts.total_test_count(); ++t) {
       const testing::TestInfo& info = *ts.GetTestInfo(t);
       std::string name = std::string(ts.name()) + "." + info.name();
-      bool disabled = std::strncmp(ts.name(), "DISABLED_", 9) == 0 ||
-                      std::strncmp(info.name(), "DISABLED_", 9) == 0;
+      // GoogleTest's own rule of what is disabled.
+      const bool disabled = anyMatches("DISABLED_*:*/DISABLED_*", ts.name()) ||
+                            anyMatches("DISABLED_*:*/DISABLED_*", info.name());
       if (disabled && !withDisabled) continue;
       if (filterSelects(filter, name)) names.push_back(std::move(name));
     }
@@ -169,7 +160,7 @@ int runSelection(const std::vector<std::string>& names) {
               names.size(), seed, seed);
 
   auto runApart = [&](const std::string& name) {
-    const case_runner::Outcome o = case_runner::runInChild(name, 0, deadline);
+    const case_runner::Outcome o = case_runner::runInChild(name, 1, 0, deadline);
     if (o.ok) {
       std::printf("[       OK ] %s (%lld ms)\n", name.c_str(), o.ms);
     } else {
@@ -190,7 +181,7 @@ int runSelection(const std::vector<std::string>& names) {
     }
     std::string filter;
     for (size_t i = first; i < last; ++i) filter += (i == first ? "" : ":") + names[i];
-    const case_runner::Outcome o = case_runner::runInChild(filter, seed, deadline);
+    const case_runner::Outcome o = case_runner::runInChild(filter, static_cast<int>(count), seed, deadline);
     if (o.ok) {
       std::printf("[       OK ] %s: %zu cases in one process (%lld ms)\n", suite.c_str(), count, o.ms);
       first = last;

@@ -1,7 +1,8 @@
 // Listens on TCP ports of the machine, as another program would (a station
 // started with a remote-control port, say), while a command runs; exits as
 // the command did. The check that entries run in a network of their own
-// runs them under it.
+// runs them under it. A port that another program already listens on is
+// busy as it is: it is left to that program.
 //
 //   hold_ports <port>[,<port>...] <command> [args...]
 #include <netinet/in.h>
@@ -30,8 +31,13 @@ int main(int argc, char** argv) {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_ANY);
     address.sin_port = htons(static_cast<uint16_t>(std::atoi(port.c_str())));
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(fd, 5) != 0) {
+    const bool bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (!bound && errno == EADDRINUSE) {
+      std::fprintf(stderr, "hold_ports: port %s is held by another program already\n", port.c_str());
+      close(fd);
+      continue;
+    }
+    if (!bound || listen(fd, 5) != 0) {
       std::fprintf(stderr, "hold_ports: cannot listen on port %s: %s\n", port.c_str(),
                    std::strerror(errno));
       return 2;

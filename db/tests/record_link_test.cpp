@@ -282,7 +282,7 @@ TEST_P(RecordLinkInterrupted, TheWaitingStationAnswersAtOnce) {
             ASSERT_EQ(admin.value("SELECT pg_terminate_backend(" + std::to_string(pid) + ")"), "t");
             const Outcome o = station->outcome();
             EXPECT_FALSE(o.ok) << "handed out: " << o.value;
-            EXPECT_TRUE(admin.await_session_end(pid));
+            EXPECT_TRUE(admin.end_session(pid));
             station = std::make_unique<Station>();  // the next call on a session of its own
         }
         // Well before the wait for the answer runs out (8 s).

@@ -30,8 +30,7 @@ inline void prepare(pgtest::Admin& admin) {
 inline void serverGoesAway(pgtest::Admin& admin) {
     const int pid = sql::session_backend_pid();
     ASSERT_NE(pid, 0);
-    ASSERT_TRUE(admin.exec("SELECT pg_terminate_backend(" + std::to_string(pid) + ")"));
-    ASSERT_TRUE(admin.await_session_end(pid));
+    ASSERT_TRUE(admin.end_session(pid));
 }
 
 // The line data of a station that tested a phone.

@@ -3,6 +3,7 @@
 #include "NorbeckFixture.h"
 
 #include "NorbeckDbFixture.h"
+#include "scratch_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,13 +20,11 @@ protected:
         NorbeckTest::SetUp();
         norbeck_db::prepare(admin);
         if (HasFatalFailure()) return;
-        char tmpl[] = "/tmp/norbeck-db.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_TRUE(scratch.ok());
+        dir = scratch.path();
     }
     void TearDown() override {
         norbeck_Disconnect(0);
-        fs::remove_all(dir);
         NorbeckTest::TearDown();
     }
     static std::string connectText(const std::string& options = "") { return norbeck_db::connectText(options); }
@@ -34,6 +33,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     pgtest::Admin admin;
+    testsupport::ScratchDir scratch{"norbeck-db"};
     std::string dir;
 };
 

@@ -1,6 +1,7 @@
 // The file operations and the directory upload, on a scripted wrapper and a
 // real temporary directory (the local delete is the wrapper's real one).
 #include "NorbeckFixture.h"
+#include "scratch_dir.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,12 +16,10 @@ class NorbeckFiles : public NorbeckTest {
 protected:
     void SetUp() override {
         NorbeckTest::SetUp();
-        char tmpl[] = "/tmp/norbeck-files.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_TRUE(scratch.ok());
+        dir = scratch.path();
     }
     void TearDown() override {
-        fs::remove_all(dir);
         NorbeckTest::TearDown();
     }
     void make(const std::string& name) {
@@ -42,6 +41,7 @@ protected:
             out.push_back(c.texts[0] + "|" + c.texts[1] + "|" + c.texts[2] + "|" + c.texts[3]);
         return out;
     }
+    testsupport::ScratchDir scratch{"norbeck-files"};
     std::string dir;
 };
 

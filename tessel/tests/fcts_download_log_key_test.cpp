@@ -5,6 +5,7 @@
 #include "qmsl_download_sim.h"
 #include "qmsl_keypress_sim.h"
 #include "qmsl_logging_sim.h"
+#include "scratch_dir.h"
 
 #include <cstring>
 #include <functional>
@@ -16,9 +17,10 @@ using Bytes = std::vector<std::uint8_t>;
 const char* const F = "dl.c";
 constexpr int L = 7;
 
-// Log files the tests name go to the test's temporary folder.
-const std::string kRunLog = ::testing::TempDir() + "tessel_dl_run.txt";
-const std::string kExtLog = ::testing::TempDir() + "tessel_dl_ext.txt";
+// Log files the tests name go to a scratch folder of the test binary's run.
+const testsupport::ScratchDir kLogs("tessel_dl");
+const std::string kRunLog = kLogs.file("tessel_dl_run.txt");
+const std::string kExtLog = kLogs.file("tessel_dl_ext.txt");
 
 // Storage for the outputs of one case.
 struct Outs {

@@ -4,6 +4,7 @@
 #include "TesselFctsFixture.h"
 #include "win_host_info.h"
 #include "win_registry.h"
+#include "scratch_dir.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -21,13 +22,11 @@ class PeriphHost : public TesselFcts {
 public:
     void SetUp() override {
         TesselFcts::SetUp();
-        char name[] = "/tmp/tessel_host_XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir_ = name;
+        ASSERT_TRUE(scratch.ok());
+        dir_ = scratch.path();
     }
     void TearDown() override {
         unsetenv(WIN_HOST_INFO_ENV);
-        fs::remove_all(dir_);
         TesselFcts::TearDown();
     }
     // A file on disk (the look-up opens it) and the host information text.
@@ -42,6 +41,7 @@ public:
         setenv(WIN_HOST_INFO_ENV, path.c_str(), 1);
     }
     std::string driverPath() const { return dir_ + kDriverTail; }
+    testsupport::ScratchDir scratch{"tessel_host"};
     std::string dir_;
 };
 

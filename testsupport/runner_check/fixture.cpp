@@ -130,3 +130,34 @@ TEST_P(Hang, Case) {
   SUCCEED();
 }
 INSTANTIATE_TEST_SUITE_P(Twenty, Hang, ::testing::Range(0, 20));
+
+// Cases that end their process with status 0 before the cases after them
+// ran, with a failure noted first or without; and a suite whose tear-down
+// ends the process with status 0 after a case failed. Each probe runs in a
+// suite of three cases, beside two that pass.
+TEST(EarlyEnd, Exit) { std::exit(0); }
+TEST(EarlyEnd, ExitAfterFailure) {
+  ADD_FAILURE() << "noted before the exit";
+  std::exit(0);
+}
+TEST(EarlyEnd, QuickExit) { _exit(0); }
+TEST(EarlyEnd, QuickExitAfterFailure) {
+  ADD_FAILURE() << "noted before the exit";
+  _exit(0);
+}
+TEST(EarlyEnd, Passes) { SUCCEED(); }
+TEST(EarlyEnd, PassesToo) { SUCCEED(); }
+
+bool failedBeforeTearDown = false;
+class ExitInTearDown : public ::testing::Test {
+ public:
+  static void TearDownTestSuite() {
+    if (failedBeforeTearDown) _exit(0);
+  }
+};
+TEST_F(ExitInTearDown, Fails) {
+  failedBeforeTearDown = true;
+  ADD_FAILURE() << "a failure the exit status does not show";
+}
+TEST_F(ExitInTearDown, Passes) { SUCCEED(); }
+TEST_F(ExitInTearDown, PassesToo) { SUCCEED(); }

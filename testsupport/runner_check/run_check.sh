@@ -7,7 +7,10 @@
 # call) are reported as leaks; no leak reported for memory still referenced
 # from module data; every failed case named in the summary; an order-dependent
 # pass turned red by some seed and replayed by it; a hung case named within
-# its deadline while the other cases of its suite still run.
+# its deadline while the other cases of its suite still run; a case that
+# ends its process, even with status 0, fails its suite and is named; shared
+# state and a leak only together each fail a run by themselves; a run
+# without a seed given takes a new one.
 set -uo pipefail
 fixture=$1
 failures=0
@@ -24,7 +27,7 @@ refuse() {  # refuse <pattern> <output> <what>
 }
 
 # --- the cases that pass, fail, leak and crash ---------------------------------
-apart='-Order.*:Twenty/Hang.*'
+apart='-Order.*:Twenty/Hang.*:EarlyEnd.*:ExitInTearDown.*'
 output=$("$fixture" --gtest_filter="$apart" 2>&1)
 status=$?
 [ "$status" -ne 0 ] || fail "the fixture's run should fail"
@@ -72,6 +75,38 @@ first_output=$output
 output=$(PHONELINE_IN_PROCESS=1 "$fixture" --gtest_filter='Leaks.*Not*:Leaks.AChain*' 2>&1)
 status=$?
 [ "$status" -eq 0 ] || { fail "in one process: exit status $status"; echo "$output"; }
+
+# --- the verdicts that fail a run whose cases each pass apart ----------------
+output=$("$fixture" --gtest_filter='Shared.*' 2>&1) && fail "shared state alone did not fail the run"
+expect "^\[  FAILED  \] Shared: its cases pass each in a process of its own" "$output" "shared state alone"
+expect "2 case\(s\): 2 passed, 0 failed" "$output" "shared state alone: every case passes apart"
+output=$("$fixture" --gtest_filter='TwoCalls.*' 2>&1) && fail "a leak only together did not fail the run"
+expect "^\[  FAILED  \] TwoCalls: leak: its cases leak in one process together" "$output" "a leak only together"
+expect "2 case\(s\): 2 passed, 0 failed" "$output" "a leak only together: every case passes apart"
+# Runs without PHONELINE_SEED each take a seed of their own.
+seeds=$(for run in 1 2 3 4 5; do
+  "$fixture" --gtest_filter='Shared.FirstLeavesAValue' 2>&1 | sed -nE 's/.*in the order of seed ([0-9]+) .*/\1/p'
+done | sort -u | wc -l)
+[ "$seeds" -ge 2 ] || fail "five runs without a seed given all took the same seed"
+
+# --- a case that ends its process ----------------------------------------------
+# Each probe beside two cases that pass: the suite's process ends early with
+# status 0, and the probe, run again alone, ends before its own end too.
+for probe in Exit ExitAfterFailure QuickExit QuickExitAfterFailure; do
+  output=$("$fixture" --gtest_filter="EarlyEnd.$probe:EarlyEnd.Passes*" 2>&1) &&
+    fail "EarlyEnd.$probe: the run passed"
+  expect "^\[  FAILED  \] EarlyEnd: 3 cases in one process \([0-9]+ ms, exit status 0, ended after [0-2] of 3 cases\); each case again" \
+    "$output" "EarlyEnd.$probe: the suite's process"
+  expect "^\[  FAILED  \] EarlyEnd\.$probe \([0-9]+ ms, exit status 0, ended after 0 of 1 cases\)" \
+    "$output" "EarlyEnd.$probe: alone"
+  expect "^\[  FAILED  \] EarlyEnd\.$probe \(failed\)\$" "$output" "EarlyEnd.$probe: in the summary"
+  expect "3 case\(s\): 2 passed, 1 failed" "$output" "EarlyEnd.$probe: the others pass"
+done
+output=$("$fixture" --suite=ExitInTearDown 2>&1) && fail "ExitInTearDown: the run passed"
+expect "^\[  FAILED  \] ExitInTearDown: 3 cases in one process \([0-9]+ ms, exit status 0, ended after 3 of 3 cases but before its leak check, with 1 failed\)" \
+  "$output" "ExitInTearDown: the suite's process"
+expect "^\[  FAILED  \] ExitInTearDown\.Fails \(failed\)\$" "$output" "ExitInTearDown: in the summary"
+expect "3 case\(s\): 2 passed, 1 failed" "$output" "ExitInTearDown: the others pass"
 
 # --- order -------------------------------------------------------------------
 # Some seed runs the case that needs the flag first; that seed replays it.

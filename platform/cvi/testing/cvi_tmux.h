@@ -1,12 +1,15 @@
 // Test support: a program in a terminal, driven through tmux. The program
-// runs in a detached 100x30 tmux session on a private server (its socket
-// named after the test's process), which the destructor kills; the test
+// runs in a detached 100x30 tmux session on a private server (its socket in
+// a scratch folder of its own, TMUX_TMPDIR, so that no two runs nor users
+// meet in a shared one), which the destructor kills; the test
 // types keys and reads the screen. The commands go to the server through one
 // client in control mode, kept for the whole run (a new tmux process for
 // every look at the screen would cost more than the look). Waits are short
 // polls of the screen with a bounded total. Header-only; tests link the
 // `cvi_testing` target.
 #pragma once
+
+#include "scratch_dir.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -68,7 +71,8 @@ class TmuxControl {
 public:
     static constexpr int kAnswerLimitMs = 20000;
 
-    TmuxControl(const std::string& socket, const std::string& session) {
+    TmuxControl(const std::string& folder, const std::string& socket, const std::string& session) {
+        const std::string tmpdir = "TMUX_TMPDIR=" + folder;
         // Commands go out on a socket: a write to a client that has gone
         // then fails (MSG_NOSIGNAL) instead of raising SIGPIPE in the test.
         int to[2], from[2];
@@ -84,8 +88,8 @@ public:
             ::dup2(from[1], STDOUT_FILENO);
             const int null = ::open("/dev/null", O_WRONLY);
             if (null >= 0) ::dup2(null, STDERR_FILENO);
-            ::execlp("tmux", "tmux", "-L", socket.c_str(), "-f", "/dev/null", "-C", "attach-session", "-t",
-                     session.c_str(), static_cast<char*>(nullptr));
+            ::execlp("env", "env", tmpdir.c_str(), "tmux", "-L", socket.c_str(), "-f", "/dev/null", "-C",
+                     "attach-session", "-t", session.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(to[0]);
@@ -176,10 +180,11 @@ public:
     static constexpr int kWaitLimitMs = 20000;  // generous: a loaded CI machine starts slowly
 
     explicit TmuxProgram(const std::string& command)
-        : socket_(fresh_socket_name()), tmux_("tmux -L " + socket_ + " -f /dev/null") {
+        : socket_(fresh_socket_name()),
+          tmux_("TMUX_TMPDIR=" + quoted(folder_.path()) + " tmux -L " + socket_ + " -f /dev/null") {
         run_command(tmux_ + " new-session -d -s main -x 100 -y 30 " + quoted(command) +
                     " \\; set-option -w -t main remain-on-exit on");
-        control_ = std::make_unique<TmuxControl>(socket_, "main");
+        control_ = std::make_unique<TmuxControl>(folder_.path(), socket_, "main");
     }
     ~TmuxProgram() {
         const bool by_client = control_->running();
@@ -257,6 +262,7 @@ private:
         if (control_->running()) return control_->command(cmd);
         return run_command(tmux_ + " " + cmd);
     }
+    testsupport::ScratchDir folder_{"cvi_tmux"};
     std::string socket_;
     std::string tmux_;
     std::unique_ptr<TmuxControl> control_;

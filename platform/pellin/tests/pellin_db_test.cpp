@@ -2,6 +2,7 @@
 // schema: connect, service codes, flash serial numbers, the SIM-data coder,
 // the report and the files.
 #include "pellin_test.h"
+#include "scratch_dir.h"
 
 #include "halden.h"
 #include "pclock.h"
@@ -146,9 +147,9 @@ TEST_F(PellinDb, AReportOfVersionOneIsStored) {
 }
 
 TEST_F(PellinDb, AFileIsStoredFetchedBackAndDeleted) {
-    char tmpl[] = "/tmp/pellin-files.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string dir = tmpl, name = "350000000000011.bin";
+    const testsupport::ScratchDir scratch("pellin-files");
+    ASSERT_TRUE(scratch.ok());
+    const std::string dir = scratch.path(), name = "350000000000011.bin";
     std::ofstream(dir + "/" + name, std::ios::binary) << std::string("\x01\x00\x02 data", 8);
     ASSERT_EQ(pellin_PutFile("350000000000011", "bin", dir.c_str(), name.c_str(), err), 0) << err;
     std::filesystem::remove(dir + "/" + name);
@@ -157,7 +158,6 @@ TEST_F(PellinDb, AFileIsStoredFetchedBackAndDeleted) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("\x01\x00\x02 data", 8));
     ASSERT_EQ(pellin_DeleteFile("350000000000011", "bin", err), 0) << err;
     EXPECT_EQ(admin.value("SELECT count(*) FROM mero.imei_file"), "0");
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

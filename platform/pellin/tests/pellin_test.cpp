@@ -1,6 +1,7 @@
 // The wrapper's own rules, without a database: the connect text, scripted
 // answers and the checks on what the back-end gives back, the local delete.
 #include "pellin_test.h"
+#include "scratch_dir.h"
 
 #include "tracer_test.h"
 #include "varndb.h"
@@ -145,15 +146,14 @@ TEST_F(Pellin, AReportOfAnotherVersionIsRefused) {
 TEST_F(Pellin, PrepWSimT48DoesNothingAndSucceeds) { EXPECT_EQ(pellin_fctPrepWSimT48(4, 8), 0); }
 
 TEST_F(Pellin, DeleteBinFileFromDiskRemovesTheLocalFileAndSaysWhenItCannot) {
-    char tmpl[] = "/tmp/pellin-del.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string path = std::string(tmpl) + "/350000000000011.bin";
+    const testsupport::ScratchDir scratch("pellin-del");
+    ASSERT_TRUE(scratch.ok());
+    const std::string path = scratch.file("350000000000011.bin");
     std::ofstream(path) << "x";
     EXPECT_EQ(pellin_DeleteBinFileFromDisk(path.c_str(), err), 0);
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_NE(pellin_DeleteBinFileFromDisk(path.c_str(), err), 0);
     EXPECT_EQ(std::string(err), "remove(" + path + ") failed: No such file or directory");
-    std::filesystem::remove_all(tmpl);
 }
 
 TEST_F(Pellin, RevisionQueryNamesTheWrapperAndTheBackEnd) {

@@ -10,6 +10,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "pg_wire.h"
+#include "scratch_dir.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -42,10 +45,8 @@ public:
     enum class Answer { never, too_many_clients, starts_then_silent };
 
     explicit LinkListener(Answer answer, std::string encoding = "SQL_ASCII")
-        : answer_(answer), encoding_(std::move(encoding)) {
-        char tmpl[] = "/tmp/phoneline-link.XXXXXX";
-        if (!mkdtemp(tmpl)) return;
-        dir_ = tmpl;
+        : answer_(answer), encoding_(std::move(encoding)), dir_(scratch_.path()) {
+        if (!scratch_.ok()) return;
         // The server's processes (another user when the tests run as root)
         // must reach the socket.
         chmod(dir_.c_str(), 0755);
@@ -65,10 +66,6 @@ public:
         if (listen_ >= 0) close(listen_);
         for (int fd : wake_)
             if (fd >= 0) close(fd);
-        if (!dir_.empty()) {
-            unlink(address().sun_path);
-            rmdir(dir_.c_str());
-        }
     }
     LinkListener(const LinkListener&) = delete;
     LinkListener& operator=(const LinkListener&) = delete;
@@ -116,7 +113,7 @@ private:
             if (c < 0) continue;
             accepted_.fetch_add(1);
             if (answer_ == Answer::too_many_clients) {
-                if (read_start_up(c)) send_all(c, message('E', fields("FATAL", "53300", "sorry, too many clients already")));
+                if (read_start_up(c)) send_all(c, pgwire::report('E', "FATAL", "53300", "sorry, too many clients already"));
                 close(c);
                 continue;
             }
@@ -134,14 +131,8 @@ private:
         if (n <= 0) return false;
         if (!k.started) return true;
         k.in.append(buf, static_cast<std::size_t>(n));
-        while (k.in.size() >= 5) {
-            std::uint32_t len = 0;
-            std::memcpy(&len, k.in.data() + 1, 4);
-            len = ntohl(len);
-            if (k.in.size() < 1 + static_cast<std::size_t>(len)) break;
+        for (std::size_t size; (size = pgwire::whole_message(k.in, 0)) != 0; k.in.erase(0, size))
             if (k.in[0] == 'Q') count(statements_);
-            k.in.erase(0, 1 + static_cast<std::size_t>(len));
-        }
         return true;
     }
 
@@ -177,7 +168,7 @@ private:
     // Asks for a clear-text password, takes whatever comes, and tells the
     // client that its session is ready, as a server does.
     bool start_session(int c) const {
-        if (!send_all(c, message('R', be32(3)))) return false;
+        if (!send_all(c, pgwire::message('R', pgwire::be32(3)))) return false;
         char type = 0;
         std::uint32_t len = 0;
         if (!read_all(c, &type, 1) || type != 'p' || !read_all(c, &len, 4)) return false;
@@ -185,37 +176,15 @@ private:
         if (len < 4 || len > 10000) return false;
         std::vector<char> password(len - 4);
         if (!password.empty() && !read_all(c, password.data(), password.size())) return false;
-        std::string ready = message('R', be32(0));
+        std::string ready = pgwire::message('R', pgwire::be32(0));
         const std::pair<const char*, std::string> parameters[] = {
             {"client_encoding", encoding_}, {"server_encoding", encoding_}, {"server_version", "15.0"},
             {"standard_conforming_strings", "on"}, {"integer_datetimes", "on"}, {"DateStyle", "ISO, MDY"}};
         for (const auto& [name, value] : parameters)
-            ready += message('S', std::string(name) + '\0' + value + '\0');
-        ready += message('K', be32(4711) + be32(4712));
-        ready += message('Z', "I");
+            ready += pgwire::message('S', std::string(name) + '\0' + value + '\0');
+        ready += pgwire::message('K', pgwire::be32(4711) + pgwire::be32(4712));
+        ready += pgwire::message('Z', "I");
         return send_all(c, ready);
-    }
-
-    static std::string be32(std::uint32_t v) {
-        v = htonl(v);
-        return std::string(reinterpret_cast<const char*>(&v), 4);
-    }
-
-    // A message of the server's protocol: its type, length and body.
-    static std::string message(char type, const std::string& body) {
-        return std::string(1, type) + be32(static_cast<std::uint32_t>(body.size() + 4)) + body;
-    }
-
-    // The fields of an ErrorResponse.
-    static std::string fields(const char* severity, const char* sqlstate, const char* text) {
-        std::string body;
-        const std::pair<char, const char*> all[] = {{'S', severity}, {'V', severity}, {'C', sqlstate}, {'M', text}};
-        for (const auto& [type, value] : all) {
-            body += type;
-            body += value;
-            body += '\0';
-        }
-        return body + '\0';
     }
 
     static bool send_all(int c, const std::string& bytes) {
@@ -237,6 +206,7 @@ private:
 
     Answer answer_;
     std::string encoding_;
+    testsupport::ScratchDir scratch_{"phoneline-link"};
     std::string dir_;
     int listen_ = -1;
     int wake_[2] = {-1, -1};

@@ -9,6 +9,8 @@
 #pragma once
 
 #include "pg_test_env.h"
+#include "pg_wire.h"
+#include "scratch_dir.h"
 
 #include <arpa/inet.h>
 #include <poll.h>
@@ -28,10 +30,8 @@ namespace pgtest {
 
 class Relay {
 public:
-    Relay() {
-        char tmpl[] = "/tmp/phoneline-relay.XXXXXX";
-        if (!mkdtemp(tmpl)) return;
-        dir_ = tmpl;
+    Relay() : dir_(scratch_.path()) {
+        if (!scratch_.ok()) return;
         const char* port = std::getenv("PGPORT");
         port_ = port ? port : "5432";
         listen_ = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -46,10 +46,6 @@ public:
         if (listen_ >= 0) close(listen_);
         for (int fd : wake_)
             if (fd >= 0) close(fd);
-        if (!dir_.empty()) {
-            unlink(address(dir_).sun_path);
-            rmdir(dir_.c_str());
-        }
     }
     Relay(const Relay&) = delete;
     Relay& operator=(const Relay&) = delete;
@@ -119,7 +115,7 @@ private:
         }
         if (client >= 0 && at_once_.load(std::memory_order_acquire)) {
             const std::string last_words =
-                notice("WARNING", "57P01", "terminating connection due to immediate shutdown command");
+                pgwire::report('N', "WARNING", "57P01", "terminating connection due to immediate shutdown command");
             send(client, last_words.data(), last_words.size(), MSG_NOSIGNAL);
         }
         if (client >= 0) close(client);
@@ -127,19 +123,6 @@ private:
         // Wait for stop_at_once() so that it always finds the sides closed.
         pollfd wait[] = {{wake_[0], POLLIN, 0}};
         poll(wait, 1, -1);
-    }
-
-    // A NoticeResponse message of the server's protocol.
-    static std::string notice(const char* severity, const char* sqlstate, const char* text) {
-        std::string body;
-        for (auto [type, value] : {std::pair{'S', severity}, {'V', severity}, {'C', sqlstate}, {'M', text}}) {
-            body += type;
-            body += value;
-            body += '\0';
-        }
-        body += '\0';
-        std::uint32_t len = htonl(static_cast<std::uint32_t>(body.size() + 4));
-        return "N" + std::string(reinterpret_cast<const char*>(&len), 4) + body;
     }
 
     // Relays the server's messages one by one until the ReadyForQuery that
@@ -155,39 +138,24 @@ private:
         if (n <= 0) return false;
         pending.append(buf, static_cast<std::size_t>(n));
         std::size_t done = 0;
-        while (pending.size() - done >= 5) {
-            std::uint32_t len;
-            std::memcpy(&len, pending.data() + done + 1, 4);
-            const std::size_t size = 1 + ntohl(len);
-            if (pending.size() - done < size) break;
+        for (std::size_t size; (size = pgwire::whole_message(pending, done)) != 0; done += size) {
             const char type = pending[done];
-            if (type == 'E' && carries_state(pending.data() + done + 5, size - 5)) failed_ = true;
+            if (type == 'E' && pgwire::report_field(pending.data() + done + 5, size - 5, 'C') == stop_state_)
+                failed_ = true;
             if (type == 'Z' && failed_) {
                 shutdown(client, SHUT_RD);
                 if (!send_all(client, pending.data(), done + size)) return false;
-                std::string start = notice("WARNING", "57P01", "terminating connection");
+                std::string start = pgwire::report('N', "WARNING", "57P01", "terminating connection");
                 const std::uint32_t long_len = htonl(1u << 24);
                 std::memcpy(start.data() + 1, &long_len, 4);
                 start.resize(1 << 16, 'x');
                 send(client, start.data(), start.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
                 return false;
             }
-            done += size;
         }
         if (!send_all(client, pending.data(), done)) return false;
         pending.erase(0, done);
         return true;
-    }
-
-    // An ErrorResponse's fields hold the SQLSTATE stop_state_.
-    bool carries_state(const char* fields, std::size_t len) const {
-        for (std::size_t i = 0; i < len && fields[i] != '\0';) {
-            const char* value = fields + i + 1;
-            const std::size_t value_len = strnlen(value, len - i - 1);
-            if (fields[i] == 'C' && std::string(value, value_len) == stop_state_) return true;
-            i += value_len + 2;
-        }
-        return false;
     }
 
     static bool send_all(int to, const char* data, std::size_t n) {
@@ -212,6 +180,7 @@ private:
         return true;
     }
 
+    testsupport::ScratchDir scratch_{"phoneline-relay"};
     std::string dir_, port_;
     std::atomic<bool> at_once_{false};  // stop_at_once() was called
     // stop_after_failure() was called (stop_state_ written before it).

@@ -1,14 +1,17 @@
 // Test support for suites that run against the private PostgreSQL server
-// that scripts/test starts (it exports PGHOST, PGPORT, PGDATABASE, PGUSER,
-// PHONELINE_PG_ADMIN and PHONELINE_PG=1). A test that needs the server fails
-// when it is missing; it never skips.
+// that the tests' database fixture starts (testsupport/test_database, run by
+// ctest before the first entry that needs it; the entry's own_database
+// exports PGHOST, PGPORT, PGDATABASE, PGUSER, PHONELINE_PG_ADMIN and
+// PHONELINE_PG=1). A test that needs the server fails when it is missing;
+// it never skips.
 //
 // Two logins: the station login (PGUSER), with a station's rights only, is
 // the one every session under test uses; the admin login (a superuser) is
 // the fixtures'. Admin gives a connection of the admin login, apart from the
 // session under test, for setting up fixtures and looking at what a test's
 // session left behind; Admin(as_station) one of the station login, for a
-// second station driven by hand.
+// second station driven by hand; Admin(Login{name}) one of a login the test
+// made for itself.
 #pragma once
 
 #include <libpq-fe.h>
@@ -48,6 +51,10 @@ inline constexpr OwnSession own_session{};
 // Asks for a session of its own, logged in as the station login.
 struct AsStation {};
 inline constexpr AsStation as_station{};
+// Asks for a session of its own, logged in as a login the test made.
+struct Login {
+    std::string name;
+};
 
 class Admin {
 public:
@@ -60,6 +67,7 @@ public:
     Admin() : conn_(shared_session()), owned_(false), made_at_(server_time()) {}
     explicit Admin(OwnSession) : conn_(open(admin_login())), owned_(true), made_at_(server_time()) {}
     explicit Admin(AsStation) : conn_(open(station_login())), owned_(true), made_at_(server_time()) {}
+    explicit Admin(const Login& login) : conn_(open(login.name)), owned_(true), made_at_(server_time()) {}
     ~Admin() {
         if (owned_) PQfinish(conn_);
     }
@@ -97,14 +105,35 @@ public:
         return c.empty() ? "<no row>" : c.front();
     }
 
-    // Waits until the server has ended the session of process pid (after a
-    // pg_terminate_backend); false when it is still there after 10 s. The
-    // server does the waiting: asked once more to end the session, with a
-    // time-out, it answers when the process is gone.
-    bool await_session_end(int pid) {
-        const std::string p = std::to_string(pid);
-        const std::string gone = "NOT EXISTS (SELECT FROM pg_stat_activity WHERE pid = " + p + ")";
-        return value("SELECT " + gone + " OR pg_terminate_backend(" + p + ", 10000) OR " + gone) == "t";
+    // One statement with bound parameters ($1, $2, ...: texts, or numbers
+    // sent as their text); the first column of its first row, as value().
+    template <class... Params>
+    std::string value(const std::string& sql, const Params&... params) {
+        const std::string texts[] = {text_of(params)...};
+        std::vector<const char*> bound;
+        for (const std::string& t : texts) bound.push_back(t.c_str());
+        PGresult* r = PQexecParams(conn_, sql.c_str(), static_cast<int>(bound.size()), nullptr, bound.data(),
+                                   nullptr, nullptr, 0);
+        std::string out = "<no row>";
+        if (r && PQresultStatus(r) == PGRES_TUPLES_OK) {
+            if (PQntuples(r) > 0) out = PQgetisnull(r, 0, 0) ? "<null>" : PQgetvalue(r, 0, 0);
+        } else if (!r || PQresultStatus(r) != PGRES_COMMAND_OK) {
+            ADD_FAILURE() << "admin statement failed: " << PQerrorMessage(conn_) << "\n" << sql;
+        }
+        PQclear(r);
+        return out;
+    }
+
+    // Ends the session of server process pid and waits until it is gone
+    // (10 s at most); true once it is. The server's own answer says so:
+    // pg_terminate_backend with a time-out is true once the process has
+    // ended, false after the time-out or for a process that is no longer a
+    // session (one that was leaving already); a look in a statement of its
+    // own, on a fresh view of the sessions, tells those two apart.
+    bool end_session(int pid) {
+        if (value("SELECT pg_terminate_backend($1, 10000)", pid) == "t") return true;
+        exec("SELECT pg_stat_clear_snapshot()");
+        return value("SELECT count(*) FROM pg_stat_activity WHERE pid = $1", pid) == "0";
     }
 
     // Ends the sessions of the database that began before this Admin was
@@ -131,6 +160,10 @@ public:
     }
 
 private:
+    static std::string text_of(const std::string& s) { return s; }
+    static std::string text_of(const char* s) { return s; }
+    static std::string text_of(long long n) { return std::to_string(n); }
+
     static PGconn* open(const std::string& login) {
         const char* keys[] = {"user", "application_name", nullptr};
         const char* values[] = {login.empty() ? nullptr : login.c_str(), "phoneline-test-admin", nullptr};
@@ -169,7 +202,7 @@ private:
 #define PGTEST_REQUIRE_SERVER(admin)                                                        \
     do {                                                                                    \
         ASSERT_TRUE(std::getenv("PHONELINE_PG") != nullptr)                                 \
-            << "no test database: run the tests through scripts/test";                      \
+            << "no test database: run the tests through scripts/test or ctest";                      \
         ASSERT_TRUE((admin).ok()) << "test database unreachable: " << (admin).error();      \
     } while (0)
 

@@ -295,9 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SqlSession, KilledSessionIs3113ThenNotLoggedOn) {
     int pid = sql::session_backend_pid();
     ASSERT_GT(pid, 0);
-    admin.exec("SELECT pg_terminate_backend(" + std::to_string(pid) + ")");
     std::int32_t x = 0;
-    ASSERT_TRUE(admin.await_session_end(pid));
+    ASSERT_TRUE(admin.end_session(pid));
     auto r = sql::execute("begin :x := sqltest . divide ( 4 ) ; END ;", {sql::bind_int(Dir::out, x)});
     EXPECT_EQ(r.sqlcode, -3113) << r.sqlerrm;
     for (int i = 0; i < 2; ++i) {
@@ -348,8 +347,7 @@ TEST_P(SqlServerGone, FirstStatementAnswers3113) {
         relay.stop_at_once();
     } else {
         int pid = sql::session_backend_pid();
-        admin.exec("SELECT pg_terminate_backend(" + std::to_string(pid) + ")");
-        ASSERT_TRUE(admin.await_session_end(pid));
+        ASSERT_TRUE(admin.end_session(pid));
     }
     auto r = twice();
     EXPECT_EQ(r.sqlcode, -3113) << r.sqlerrm;

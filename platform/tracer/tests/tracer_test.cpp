@@ -1,10 +1,12 @@
 #include "tracer_test.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -14,17 +16,11 @@ namespace fs = std::filesystem;
 class Tracer : public ::testing::Test {
 protected:
     void SetUp() override { tracer_test::reset(); }
-    void TearDown() override {
-        tracer_test::reset();
-        if (!dir_.empty()) fs::remove_all(dir_);
-    }
+    void TearDown() override { tracer_test::reset(); }
     // A fresh folder for trace files, removed after the test.
     std::string dir() {
-        if (dir_.empty()) {
-            std::string templ = (fs::temp_directory_path() / "tracer_test_XXXXXX").string();
-            dir_ = mkdtemp(templ.data());
-        }
-        return dir_;
+        if (!dir_) dir_.emplace("tracer_test");
+        return dir_->path();
     }
     static std::string read(const std::string& path) {
         std::ifstream in(path);
@@ -34,7 +30,7 @@ protected:
     }
 
 private:
-    std::string dir_;
+    std::optional<testsupport::ScratchDir> dir_;
 };
 
 struct SettingsCase {

@@ -1,5 +1,6 @@
 #include "win_registry.h"
 #include "win_version.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -32,22 +33,14 @@ const char* const kHostInfo =
 class HostInfo : public ::testing::Test {
 protected:
     void SetUp() override { write(kHostInfo); }
-    void TearDown() override {
-        unsetenv(WIN_HOST_INFO_ENV);
-        if (!path_.empty()) std::remove(path_.c_str());
-    }
+    void TearDown() override { unsetenv(WIN_HOST_INFO_ENV); }
     void write(const char* text) {
-        if (path_.empty()) {
-            char name[] = "/tmp/host_info_XXXXXX";
-            int fd = mkstemp(name);
-            ASSERT_GE(fd, 0);
-            close(fd);
-            path_ = name;
-        }
+        ASSERT_TRUE(scratch_.ok());
         std::ofstream(path_) << text;
         setenv(WIN_HOST_INFO_ENV, path_.c_str(), 1);
     }
-    std::string path_;
+    testsupport::ScratchDir scratch_{"host_info"};
+    std::string path_ = scratch_.file("host_info.txt");
 };
 
 // --- registry values ---------------------------------------------------------

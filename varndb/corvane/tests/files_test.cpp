@@ -1,6 +1,7 @@
 // File transfer: upload of a local file, download into a directory under
 // the server's name, removal; empty files; names that leave the directory.
 #include "corvane_fixture.h"
+#include "scratch_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,16 +20,14 @@ class CorvaneFiles : public CorvaneDb {
 public:
     void SetUp() override {
         CorvaneDb::SetUp();
-        char tmpl[] = "/tmp/corvane-files.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_TRUE(scratch.ok());
+        dir = scratch.path();
         fs::create_directory(dir / "in");
         fs::create_directory(dir / "out");
         connectOk();
     }
     void TearDown() override {
         CorvaneDb::TearDown();
-        fs::remove_all(dir);
     }
     static void write(const fs::path& p, const std::string& bytes) {
         std::ofstream(p, std::ios::binary) << bytes;
@@ -37,6 +36,7 @@ public:
         std::ifstream in(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
+    testsupport::ScratchDir scratch{"corvane-files"};
     fs::path dir;
     char err[256] = "junk";
 };

@@ -4,6 +4,7 @@
 
 #include "data_fixture.h"
 #include "other_station.h"
+#include "scratch_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,12 +16,10 @@ class DalmireFiles : public DalmireData {
 protected:
     void SetUp() override {
         DalmireData::SetUp();
-        char tmpl[] = "/tmp/dalmire-files.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_TRUE(scratch.ok());
+        dir = scratch.path();
     }
     void TearDown() override {
-        std::filesystem::remove_all(dir);
         DalmireData::TearDown();
     }
 
@@ -58,6 +57,7 @@ protected:
                    " WHERE routine = '" + routine + "'");
     }
 
+    testsupport::ScratchDir scratch{"dalmire-files"};
     std::string dir;
     const std::string imei = "350000000000011";
     const std::string type = "CAL";

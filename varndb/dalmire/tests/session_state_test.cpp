@@ -91,8 +91,7 @@ TEST_P(RecordAfterKill, StaysWhenTheSessionIsKilled) {
     const std::string number = GetParam().call();
     ASSERT_FALSE(number.empty());
     const int pid = sql::session_backend_pid();
-    admin.exec("SELECT pg_terminate_backend(" + std::to_string(pid) + ")");
-    ASSERT_TRUE(admin.await_session_end(pid));
+    ASSERT_TRUE(admin.end_session(pid));
     EXPECT_EQ(admin.column(GetParam().recorded), std::vector<std::string>{number});
 }
 
@@ -125,8 +124,7 @@ TEST_F(DalmireData, AKilledSessionIsHealedByTheNextCall) {
     char err[256] = "";
     ASSERT_EQ(varndb_getServiceCode(kImei, &code, err), 0) << err;
     const int pid = sql::session_backend_pid();
-    admin.exec("SELECT pg_terminate_backend(" + std::to_string(pid) + ")");
-    ASSERT_TRUE(admin.await_session_end(pid));
+    ASSERT_TRUE(admin.end_session(pid));
 
     EXPECT_EQ(varndb_getServiceCode(kImei, &code, err), -3113);
     EXPECT_EQ(pclock::now_ms(), 0);

@@ -1,6 +1,7 @@
 // The data operations: argument tests, copy rules, the server's results and
 // messages, the texts of a call that raises.
 #include "corvane_fixture.h"
+#include "scratch_dir.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -35,14 +36,13 @@ struct Args {
     unsigned char fsn[21] = "FSN";
     char err[256] = "junk";
     // A folder of its own holding an empty plain file, a source to upload.
-    std::string folder = emptyFileFolder();
-    ~Args() { std::filesystem::remove_all(folder); }
+    testsupport::ScratchDir scratch{"corvane-op"};
+    std::string folder = emptyFileFolder(scratch);
 
-    static std::string emptyFileFolder() {
-        std::string tmpl = ::testing::TempDir() + "corvane-op.XXXXXX";
-        if (!mkdtemp(tmpl.data())) return "/nonexistent";
-        std::ofstream(tmpl + "/empty.bin");
-        return tmpl;
+    static std::string emptyFileFolder(const testsupport::ScratchDir& dir) {
+        if (!dir.ok()) return "/nonexistent";
+        std::ofstream(dir.file("empty.bin"));
+        return dir.path();
     }
 };
 

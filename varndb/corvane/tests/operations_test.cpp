@@ -1,6 +1,7 @@
 // The data operations: argument tests, copy rules, the server's results and
 // messages, the texts of a call that raises.
 #include "corvane_fixture.h"
+#include "hex_text.h"
 #include "scratch_dir.h"
 
 #include <cstdlib>
@@ -13,17 +14,6 @@
 
 namespace {
 
-std::string hex(const void* p, std::size_t n) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (std::size_t i = 0; i < n; ++i) {
-        out += digits[b[i] >> 4];
-        out += digits[b[i] & 15];
-    }
-    return out;
-}
-std::string hex(const std::string& s) { return hex(s.data(), s.size()); }
 std::string zeros(std::size_t n) { return std::string(2 * n, '0'); }
 
 // Valid arguments for every operation.

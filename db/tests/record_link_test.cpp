@@ -31,65 +31,11 @@ namespace {
 
 using pgtest::LinkListener;
 
-// What one statement of the station gave back, and how long it took.
-struct Outcome {
-    bool ok = false;
-    std::string value;     // the first column of the first row
-    std::string sqlstate;  // on error
-    std::string message;   // on error
-    double seconds = 0;
-};
+using pgtest::Outcome;
 
 // A session of the station login, kept for the whole case.
-class Station {
-public:
-    Station() {
-        const std::string login = pgtest::station_login();
-        const char* keys[] = {"user", "application_name", nullptr};
-        const char* values[] = {login.c_str(), "phoneline-test-station", nullptr};
-        conn_ = PQconnectdbParams(keys, values, 0);
-    }
-    ~Station() { PQfinish(conn_); }
-    Station(const Station&) = delete;
-    Station& operator=(const Station&) = delete;
-
-    bool ok() const { return PQstatus(conn_) == CONNECTION_OK; }
-    std::string error() const { return PQerrorMessage(conn_); }
-    int backend_pid() const { return PQbackendPID(conn_); }
-
-    // Runs sql and waits for its outcome.
-    Outcome run(const std::string& sql) {
-        const auto start = std::chrono::steady_clock::now();
-        Outcome o = send(sql) ? outcome() : Outcome{false, "", "", PQerrorMessage(conn_), 0};
-        o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        return o;
-    }
-
-    // Sends sql without waiting for its outcome.
-    bool send(const std::string& sql) { return PQsendQuery(conn_, sql.c_str()) == 1; }
-
-    // The outcome of the statement sent (its first result; the rest are
-    // read and dropped).
-    Outcome outcome() {
-        Outcome o;
-        PGresult* r = PQgetResult(conn_);
-        o.ok = r && PQresultStatus(r) == PGRES_TUPLES_OK;
-        if (o.ok) {
-            if (PQntuples(r) > 0) o.value = PQgetisnull(r, 0, 0) ? "<null>" : PQgetvalue(r, 0, 0);
-        } else {
-            const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-            const char* text = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-            o.sqlstate = state ? state : "";
-            o.message = text ? text : PQerrorMessage(conn_);
-        }
-        PQclear(r);
-        while (PGresult* rest = PQgetResult(conn_)) PQclear(rest);
-        return o;
-    }
-
-private:
-    PGconn* conn_ = nullptr;
-};
+using Station = pgtest::Admin;
+std::unique_ptr<Station> stationSession() { return std::make_unique<Station>(pgtest::as_station); }
 
 constexpr const char* kImei = "490000000000045";
 constexpr const char* kCode = "4545";
@@ -110,8 +56,9 @@ protected:
     void SetUp() override {
         PGTEST_REQUIRE_SERVER(admin);
         ASSERT_TRUE(admin.end_earlier_sessions());
-        ASSERT_TRUE(admin.exec(std::string("INSERT INTO mero.service_code VALUES ('") + kImei + "', '" + kCode +
-                               "') ON CONFLICT (imei) DO UPDATE SET code = EXCLUDED.code"));
+        ASSERT_TRUE(admin.exec("INSERT INTO mero.service_code VALUES ($1, $2)"
+                               " ON CONFLICT (imei) DO UPDATE SET code = EXCLUDED.code",
+                               kImei, kCode));
         host_ = link_option("host");
         port_ = link_option("port");
         password_ = admin.value(
@@ -119,7 +66,7 @@ protected:
             " WHERE srvname = 'mero_record_link' AND usename = 'mero_owner' AND option_name = 'password'");
         ASSERT_NE(host_, "<no row>");
         ASSERT_NE(port_, "<no row>");
-        station = std::make_unique<Station>();
+        station = stationSession();
         ASSERT_TRUE(station->ok()) << station->error();
         // The link works before anything is done to it.
         expect_calls_work("before");
@@ -164,17 +111,18 @@ protected:
         ASSERT_TRUE(fsn.ok) << fsn.message;
         EXPECT_EQ(fsn.value.size(), 16u) << fsn.value;
         EXPECT_EQ(fsn.value.rfind("FSN", 0), 0u) << fsn.value;
-        EXPECT_EQ(admin.value("SELECT count(*) FROM mero.flash_serial WHERE value = pg_catalog.convert_to('" +
-                              fsn.value + "', 'SQL_ASCII')"),
+        EXPECT_EQ(admin.value("SELECT count(*) FROM mero.flash_serial WHERE value = $1",
+                              pgtest::Bytes{fsn.value}),
                   "1");
         const std::string calls_before =
             admin.value("SELECT count(*) FROM mero.service_call WHERE imei = '490000000000045'");
         const Outcome code = station->run(kCalls[1].sql);
         ASSERT_TRUE(code.ok) << code.message;
         EXPECT_EQ(code.value, kCode);
-        EXPECT_EQ(admin.value("SELECT count(*) - " + calls_before +
+        EXPECT_EQ(admin.value("SELECT count(*) - $1::bigint"
                               " FROM mero.service_call WHERE imei = '490000000000045' AND code = '4545'"
-                              " AND macadr = 'mac-45' AND ipadr = 'ip-45'"),
+                              " AND macadr = 'mac-45' AND ipadr = 'ip-45'",
+                              calls_before),
                   "1");
     }
 
@@ -228,9 +176,7 @@ TEST_P(RecordLinkSilent, EachCallFailsInTimeThenTheSameSessionWorksAgain) {
     EXPECT_EQ(listener.accepted(), 2) << "the link did not go to the listener for each call";
     EXPECT_EQ(admin.value("SELECT last_value FROM mero.flash_serial_seq"), drawn) << "a number was drawn";
     // The station's backend is not left waiting on the listener.
-    EXPECT_EQ(admin.value("SELECT state FROM pg_stat_activity WHERE pid = " +
-                          std::to_string(station->backend_pid())),
-              "idle");
+    EXPECT_EQ(admin.value("SELECT state FROM pg_stat_activity WHERE pid = $1", station->backend_pid()), "idle");
 
     ASSERT_TRUE(point_link_back());
     expect_calls_work("after the link is back");
@@ -272,18 +218,18 @@ TEST_P(RecordLinkInterrupted, TheWaitingStationAnswersAtOnce) {
         listener.await_statements(n);  // the station's backend now waits for the answer
         const auto start = std::chrono::steady_clock::now();
         if (GetParam().how == Interrupt::cancel) {
-            ASSERT_EQ(admin.value("SELECT pg_cancel_backend(" + std::to_string(pid) + ")"), "t");
+            ASSERT_EQ(admin.value("SELECT pg_cancel_backend($1)", pid), "t");
             const Outcome o = station->outcome();
             EXPECT_FALSE(o.ok) << "handed out: " << o.value;
             // The station's own cancel, not turned into a failed link.
             EXPECT_EQ(o.sqlstate, "57014") << o.message;
             EXPECT_EQ(o.message, "canceling statement due to user request");
         } else {
-            ASSERT_EQ(admin.value("SELECT pg_terminate_backend(" + std::to_string(pid) + ")"), "t");
+            ASSERT_EQ(admin.value("SELECT pg_terminate_backend($1)", pid), "t");
             const Outcome o = station->outcome();
             EXPECT_FALSE(o.ok) << "handed out: " << o.value;
             EXPECT_TRUE(admin.end_session(pid));
-            station = std::make_unique<Station>();  // the next call on a session of its own
+            station = stationSession();  // the next call on a session of its own
         }
         // Well before the wait for the answer runs out (8 s).
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 4.0);
@@ -346,7 +292,7 @@ protected:
             EXPECT_TRUE(admin.exec("SET client_min_messages = warning; DROP ROLE IF EXISTS " + full_role() +
                                    "; CREATE ROLE " + full_role() +
                                    " LOGIN CONNECTION LIMIT 0; ALTER USER MAPPING FOR mero_owner SERVER "
-                                   "mero_record_link OPTIONS (SET user '" + full_role() + "')"));
+                                   "mero_record_link OPTIONS (SET user " + admin.literal(full_role()) + ")"));
         } else if (name == "WrongPassword") {
             EXPECT_TRUE(admin.exec("ALTER USER MAPPING FOR mero_owner SERVER mero_record_link"
                                    " OPTIONS (SET password 'not-the-password')"));
@@ -366,8 +312,8 @@ protected:
             admin.exec("ALTER USER MAPPING FOR mero_owner SERVER mero_record_link OPTIONS (SET user 'mero_owner')");
             admin.exec("DROP ROLE IF EXISTS " + full_role());
         } else if (name == "WrongPassword") {
-            admin.exec("ALTER USER MAPPING FOR mero_owner SERVER mero_record_link OPTIONS (SET password '" +
-                       password_ + "')");
+            admin.exec("ALTER USER MAPPING FOR mero_owner SERVER mero_record_link OPTIONS (SET password " +
+                       admin.literal(password_) + ")");
         }
     }
 

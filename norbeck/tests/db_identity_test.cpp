@@ -4,7 +4,6 @@
 #include "NorbeckDbFixture.h"
 #include "NorbeckGsdiFixture.h"
 
-#include <cstdio>
 #include <regex>
 
 namespace {
@@ -26,16 +25,6 @@ protected:
     void reconnect() {
         norbeck_Disconnect(0);
         ASSERT_EQ(norbeck_Connect(norbeck_db::connectText().c_str(), 0, 0, 0, err), 0) << err;
-    }
-    // The phone's serial number as the database's bytea literal.
-    std::string dsnLiteral() {
-        std::string hex = "'\\x";
-        for (std::uint8_t b : nv(2824)) {
-            char two[3];
-            std::snprintf(two, sizeof two, "%02x", b);
-            hex += two;
-        }
-        return hex + "'::bytea";
     }
     pgtest::Admin admin;
 };
@@ -98,7 +87,10 @@ TEST_F(NorbeckDbIdentity, TheSerialNumberOfAFrozenPhoneStaysRecordedWhenTheServe
     serverGoesAway();
     if (HasFatalFailure()) return;
     reconnect();
-    EXPECT_EQ(admin.value("SELECT count(*) FROM mero.flash_serial WHERE value = " + dsnLiteral()), "1");
+    const std::vector<std::uint8_t> dsn = nv(2824);
+    EXPECT_EQ(admin.value("SELECT count(*) FROM mero.flash_serial WHERE value = $1",
+                          pgtest::Bytes{std::string(dsn.begin(), dsn.end())}),
+              "1");
 }
 
 TEST_F(NorbeckDbIdentity, TheCodersAnswerGivesTheBluetoothIdAndTheSimBlock) {

@@ -10,7 +10,6 @@
 #include "NorbeckPhoneFixture.h"
 #include "link_listener.h"
 
-#include <libpq-fe.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,7 +108,7 @@ TEST_P(NorbeckDbSpcLookUp, OnlyNoCodeTriesTheDefaultAndAFailedLookUpCostsNoTry) 
     qmsl_sim::use_spc_lock(phone(), {c.phoneCode, 10, true, 5000});
     writeImei(kImei);
     if (c.db != Db::holdsNone)
-        admin.exec(std::string("INSERT INTO mero.service_code VALUES ('") + kImei + "', '" + c.phoneCode + "')");
+        admin.exec("INSERT INTO mero.service_code VALUES ($1, $2)", kImei, c.phoneCode);
     auto broken = breakDatabase();
     if (HasFailure()) return;
 
@@ -187,7 +186,7 @@ void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 class NorbeckDbRefusedLogin : public NorbeckDbSpc, public ::testing::WithParamInterface<Refusal> {
 protected:
     void TearDown() override {
-        PQfinish(holder);
+        holder.reset();
         if (!role.empty()) admin.exec("SET client_min_messages = warning; DROP ROLE IF EXISTS " + role);
         NorbeckDbSpc::TearDown();
     }
@@ -199,10 +198,8 @@ protected:
             role = "st_limit_" + std::to_string(getpid());
             admin.exec("SET client_min_messages = warning; DROP ROLE IF EXISTS " + role + "; CREATE ROLE " + role +
                        " LOGIN CONNECTION LIMIT 1 IN ROLE mero_station");
-            const char* keys[] = {"user", "application_name", nullptr};
-            const char* values[] = {role.c_str(), "phoneline-test-holder", nullptr};
-            holder = PQconnectdbParams(keys, values, 0);
-            EXPECT_EQ(PQstatus(holder), CONNECTION_OK) << PQerrorMessage(holder);
+            holder = std::make_unique<pgtest::Admin>(pgtest::Login{role});
+            EXPECT_TRUE(holder->ok()) << holder->error();
             expectedReason = std::string(GetParam().reason) + " \"" + role + "\"";
             return norbeck_Connect((role + "/secret@" + pgtest::database()).c_str(), 0, 0, 0, err);
         }
@@ -214,7 +211,7 @@ protected:
         expectedReason = GetParam().reason;
         return norbeck_Connect(norbeck_db::connectText().c_str(), 0, 0, 0, err);
     }
-    PGconn* holder = nullptr;
+    std::unique_ptr<pgtest::Admin> holder;
     std::string role, expectedReason;
 };
 
@@ -239,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NorbeckDbSpc, AReconnectRefusedInsideTheLookUpLeavesTheReasonAndTheTries) {
     qmsl_sim::use_spc_lock(phone(), {"482910", 10, true, 5000});
     writeImei(kImei);
-    admin.exec(std::string("INSERT INTO mero.service_code VALUES ('") + kImei + "', '482910')");
+    admin.exec("INSERT INTO mero.service_code VALUES ($1, '482910')", kImei);
     norbeck_db::serverGoesAway(admin);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(admin.exec("ALTER DATABASE " + pgtest::database() + " CONNECTION LIMIT 0"));

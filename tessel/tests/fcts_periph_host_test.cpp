@@ -40,7 +40,12 @@ public:
         std::ofstream(path) << text;
         setenv(WIN_HOST_INFO_ENV, path.c_str(), 1);
     }
-    std::string driverPath() const { return dir_ + kDriverTail; }
+    // The station's Windows directory is a name inside the test's folder:
+    // the library joins the driver's path to it with backslashes, as on
+    // Windows, which on Linux names one file beside that directory (so
+    // inside the test's folder, not beside it).
+    std::string windowsDir() const { return dir_ + "/windows"; }
+    std::string driverPath() const { return windowsDir() + kDriverTail; }
     testsupport::ScratchDir scratch{"tessel_host"};
     std::string dir_;
 };
@@ -51,59 +56,59 @@ struct HostCase {
     const char* name;
     HostExport run;
     // Sets up the station in the test's folder.
-    void (*station)(const PeriphHost&, const std::string& dir);
+    void (*station)(const PeriphHost&);
     int iStatus;
     const char* version;
     const char* detail;
 };
 
-void serverInstalled(const PeriphHost& t, const std::string&, const char* version, bool onDisk) {
+void serverInstalled(const PeriphHost& t, const char* version, bool onDisk) {
     const std::string path = onDisk ? t.makeFile("server.exe") : "/nowhere/server.exe";
     t.hostInfo(std::string("registry ") + kServerKey + " | @ = " + path + "\nfile-version " + path + " = 1.0.0.0 " +
                version + "\n");
 }
 
-void driverInstalled(const PeriphHost& t, const std::string& dir, const char* version, bool onDisk) {
+void driverInstalled(const PeriphHost& t, const char* version, bool onDisk) {
     const std::string path = t.driverPath();
     if (onDisk) std::ofstream(path) << "x";
-    t.hostInfo("windows-directory = " + dir + "\nfile-version " + path + " = 1.0.0.0 " + version + "\n");
+    t.hostInfo("windows-directory = " + t.windowsDir() + "\nfile-version " + path + " = 1.0.0.0 " + version + "\n");
 }
 
 // clang-format off
 const HostCase kHosts[] = {
     {"ServerVersion", _Tessel_SpecialGetQpstVersion,
-     [](const PeriphHost& t, const std::string& d) { serverInstalled(t, d, "2.7.0.55", true); },
+     [](const PeriphHost& t) { serverInstalled(t, "2.7.0.55", true); },
      0, "2.7.0.55", "[dwSignature=FEEF04BD - 2.7.0.55]"},
     {"ServerPartsAre8Bits", _Tessel_SpecialGetQpstVersion,
-     [](const PeriphHost& t, const std::string& d) { serverInstalled(t, d, "2.7.0.355", true); },
+     [](const PeriphHost& t) { serverInstalled(t, "2.7.0.355", true); },
      0, "2.7.0.99", "[dwSignature=FEEF04BD - 2.7.0.99]"},
     {"WidestVersionFits", _Tessel_SpecialGetQpstVersion,
-     [](const PeriphHost& t, const std::string& d) { serverInstalled(t, d, "255.255.255.255", true); },
+     [](const PeriphHost& t) { serverInstalled(t, "255.255.255.255", true); },
      0, "255.255.255.255", "[dwSignature=FEEF04BD - 255.255.255.255]"},
     {"ServerNotInstalled", _Tessel_SpecialGetQpstVersion,
-     [](const PeriphHost&, const std::string&) {},
+     [](const PeriphHost&) {},
      TESSEL_ERROR_LIBRARY, "", "[Registry Key not found.]"},
     {"ServerPathTooLong", _Tessel_SpecialGetQpstVersion,
-     [](const PeriphHost& t, const std::string&) {
+     [](const PeriphHost& t) {
          t.hostInfo(std::string("registry ") + kServerKey + " | @ = /" + std::string(600, 'p') + "\n");
      },
      TESSEL_ERROR_LIBRARY, "", "[Cannot read registry key.]"},
     {"ServerFileMissing", _Tessel_SpecialGetQpstVersion,
-     [](const PeriphHost& t, const std::string& d) { serverInstalled(t, d, "2.7.0.55", false); },
+     [](const PeriphHost& t) { serverInstalled(t, "2.7.0.55", false); },
      TESSEL_ERROR_LIBRARY, "", "[QPSTServer.exe does not exist.]"},
     {"ServerWithoutVersion", _Tessel_SpecialGetQpstVersion,
-     [](const PeriphHost& t, const std::string&) {
+     [](const PeriphHost& t) {
          t.hostInfo(std::string("registry ") + kServerKey + " | @ = " + t.makeFile("server.exe") + "\n");
      },
      TESSEL_ERROR_LIBRARY, "", "[Failed requesting info block size.]"},
     {"DriverVersion", _Tessel_SpecialGetUsbVersion,
-     [](const PeriphHost& t, const std::string& d) { driverInstalled(t, d, "3.10.0.4", true); },
+     [](const PeriphHost& t) { driverInstalled(t, "3.10.0.4", true); },
      0, "3.10.0.4", "[dwSignature=FEEF04BD - 3.10.0.4]"},
     {"DriverMissing", _Tessel_SpecialGetUsbVersion,
-     [](const PeriphHost& t, const std::string& d) { driverInstalled(t, d, "3.10.0.4", false); },
+     [](const PeriphHost& t) { driverInstalled(t, "3.10.0.4", false); },
      TESSEL_ERROR_LIBRARY, "", "[file does not exist.]"},
     {"DriverNotInstalled", _Tessel_SpecialGetUsbVersion,
-     [](const PeriphHost&, const std::string&) {},
+     [](const PeriphHost&) {},
      TESSEL_ERROR_LIBRARY, "", "[file does not exist.]"},
 };
 // clang-format on
@@ -112,7 +117,7 @@ class HostVersion : public PeriphHost, public ::testing::WithParamInterface<Host
 
 TEST_P(HostVersion, ReadsTheProductVersion) {
     const HostCase& c = GetParam();
-    c.station(*this, dir_);
+    c.station(*this);
     const int s = openSession();
     tracer_test::clear_lines();
     char version[TESSEL_HOST_VERSION_TEXT_MAX];
@@ -128,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Station, HostVersion, ::testing::ValuesIn(kHosts),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PeriphHost, DriverLookUpTracesThePath) {
-    driverInstalled(*this, dir_, "1.2.3.4", true);
+    driverInstalled(*this, "1.2.3.4", true);
     const int s = openSession();
     char version[TESSEL_HOST_VERSION_TEXT_MAX];
     ASSERT_EQ(_Tessel_SpecialGetUsbVersion(s, version, "t.c", 1), 0);

@@ -39,7 +39,7 @@ protected:
         if (backend.remote) {
             setenv("OMNIORB_CONFIG", "/dev/null", 1);
             ASSERT_TRUE(server.start()) << "the test server did not start";
-            admin.exec("UPDATE mero.server_ref SET ior = '" + server.ior() + "', default_ior = '" + server.ior() + "'");
+            admin.exec("UPDATE mero.server_ref SET ior = $1, default_ior = $1", server.ior());
         }
         pclock::use_virtual_time(0);  // a reconnect would show as time passing
         lib = dlopen(backend.library, RTLD_NOW | RTLD_LOCAL);

@@ -63,7 +63,7 @@ class PellinDbServiceCode : public PellinDb, public ::testing::WithParamInterfac
 TEST_P(PellinDbServiceCode, GivesTheCodeNoCodeOrAFailure) {
     const CodeCase& c = GetParam();
     const std::string imei = "350000000000011";
-    if (c.stored) admin.exec("INSERT INTO mero.service_code VALUES ('" + imei + "', " + c.stored + ")");
+    if (c.stored) admin.exec(std::string("INSERT INTO mero.service_code VALUES ($1, ") + c.stored + ")", imei);
     if (std::string(c.name) == "NoSession") pellin_Disconnect(0);
     char code[PELLIN_SERVICE_CODE_SIZE] = "untouched";
     const int r = pellin_GetServiceCode(imei.c_str(), code, err);

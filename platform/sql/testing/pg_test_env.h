@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -54,6 +55,20 @@ inline constexpr AsStation as_station{};
 // Asks for a session of its own, logged in as a login the test made.
 struct Login {
     std::string name;
+};
+
+// Bytes bound as a bytea parameter.
+struct Bytes {
+    std::string data;
+};
+
+// What one statement sent with send() gave back, and how long it took.
+struct Outcome {
+    bool ok = false;
+    std::string value;     // the first column of the first row
+    std::string sqlstate;  // on error
+    std::string message;   // on error
+    double seconds = 0;
 };
 
 class Admin {
@@ -105,23 +120,81 @@ public:
         return c.empty() ? "<no row>" : c.front();
     }
 
-    // One statement with bound parameters ($1, $2, ...: texts, or numbers
-    // sent as their text); the first column of its first row, as value().
+    // column() of one statement with bound parameters, as value() below.
     template <class... Params>
-    std::string value(const std::string& sql, const Params&... params) {
-        const std::string texts[] = {text_of(params)...};
-        std::vector<const char*> bound;
-        for (const std::string& t : texts) bound.push_back(t.c_str());
-        PGresult* r = PQexecParams(conn_, sql.c_str(), static_cast<int>(bound.size()), nullptr, bound.data(),
-                                   nullptr, nullptr, 0);
-        std::string out = "<no row>";
-        if (r && PQresultStatus(r) == PGRES_TUPLES_OK) {
-            if (PQntuples(r) > 0) out = PQgetisnull(r, 0, 0) ? "<null>" : PQgetvalue(r, 0, 0);
-        } else if (!r || PQresultStatus(r) != PGRES_COMMAND_OK) {
-            ADD_FAILURE() << "admin statement failed: " << PQerrorMessage(conn_) << "\n" << sql;
-        }
+    std::vector<std::string> column(const std::string& sql, const Params&... params) {
+        std::vector<std::string> out;
+        PGresult* r = statement(sql, 0, {param_of(params)...});
+        if (r && PQresultStatus(r) == PGRES_TUPLES_OK)
+            for (int i = 0; i < PQntuples(r); ++i) out.push_back(PQgetisnull(r, i, 0) ? "<null>" : PQgetvalue(r, i, 0));
         PQclear(r);
         return out;
+    }
+
+    // One statement with bound parameters ($1, $2, ...: texts, numbers sent
+    // as their text, or Bytes sent as bytea); the first column of its first
+    // row, as value().
+    template <class... Params>
+    std::string value(const std::string& sql, const Params&... params) {
+        return first(sql, 0, {param_of(params)...});
+    }
+
+    // The same, the first column as its own bytes (a bytea column's bytes).
+    template <class... Params>
+    std::string bytes(const std::string& sql, const Params&... params) {
+        return first(sql, 1, {param_of(params)...});
+    }
+
+    // One statement with bound parameters, as value(); adds a test failure
+    // on error.
+    template <class... Params>
+    bool exec(const std::string& sql, const Params&... params) {
+        PGresult* r = statement(sql, 0, {param_of(params)...});
+        const bool good = r && (PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK);
+        PQclear(r);
+        return good;
+    }
+
+    // text as an SQL string literal, quoted and escaped, for the statements
+    // that take no parameters (the options of ALTER SERVER, say).
+    std::string literal(const std::string& text) const {
+        char* quoted = PQescapeLiteral(conn_, text.data(), text.size());
+        std::string out = quoted ? quoted : "NULL";
+        PQfreemem(quoted);
+        return out;
+    }
+
+    int backend_pid() const { return PQbackendPID(conn_); }
+
+    // Sends one statement (or several) without waiting for its outcome.
+    bool send(const std::string& sql) { return PQsendQuery(conn_, sql.c_str()) == 1; }
+
+    // The outcome of what send() sent (its first result; the rest are read
+    // and dropped): a failure here is what the test looks at, not a test
+    // failure.
+    Outcome outcome() {
+        Outcome o;
+        PGresult* r = PQgetResult(conn_);
+        o.ok = r && PQresultStatus(r) == PGRES_TUPLES_OK;
+        if (o.ok) {
+            if (PQntuples(r) > 0) o.value = PQgetisnull(r, 0, 0) ? "<null>" : PQgetvalue(r, 0, 0);
+        } else {
+            const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+            const char* text = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+            o.sqlstate = state ? state : "";
+            o.message = text ? text : PQerrorMessage(conn_);
+        }
+        PQclear(r);
+        while (PGresult* rest = PQgetResult(conn_)) PQclear(rest);
+        return o;
+    }
+
+    // send() and outcome(), timed.
+    Outcome run(const std::string& sql) {
+        const auto start = std::chrono::steady_clock::now();
+        Outcome o = send(sql) ? outcome() : Outcome{false, "", "", PQerrorMessage(conn_), 0};
+        o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return o;
     }
 
     // Ends the session of server process pid and waits until it is gone
@@ -145,7 +218,8 @@ public:
     bool end_earlier_sessions() {
         return exec("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity"
                     " WHERE datname = current_database() AND backend_type = 'client backend'"
-                    " AND pid <> pg_backend_pid() AND backend_start < '" + made_at_ + "'");
+                    " AND pid <> pg_backend_pid() AND backend_start < $1",
+                    made_at_);
     }
 
     bool exec_file(const std::string& path) {
@@ -160,9 +234,46 @@ public:
     }
 
 private:
-    static std::string text_of(const std::string& s) { return s; }
-    static std::string text_of(const char* s) { return s; }
-    static std::string text_of(long long n) { return std::to_string(n); }
+    struct Param {
+        std::string data;
+        bool binary = false;
+    };
+    static Param param_of(const std::string& s) { return {s}; }
+    static Param param_of(const char* s) { return {s}; }
+    static Param param_of(long long n) { return {std::to_string(n)}; }
+    static Param param_of(const Bytes& b) { return {b.data, true}; }
+
+    // Runs one statement with its parameters bound (bytes as bytea, in
+    // binary); the result in the given format (0 text, 1 binary). Adds a
+    // test failure on error.
+    PGresult* statement(const std::string& sql, int format, const std::vector<Param>& params) {
+        std::vector<const char*> values;
+        std::vector<int> lengths, formats;
+        std::vector<Oid> types;
+        for (const Param& p : params) {
+            values.push_back(p.data.data());
+            lengths.push_back(static_cast<int>(p.data.size()));
+            formats.push_back(p.binary ? 1 : 0);
+            types.push_back(p.binary ? kByteaOid : 0);
+        }
+        PGresult* r = PQexecParams(conn_, sql.c_str(), static_cast<int>(params.size()), types.data(),
+                                   values.data(), lengths.data(), formats.data(), format);
+        if (!r || (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK))
+            ADD_FAILURE() << "admin statement failed: " << PQerrorMessage(conn_) << "\n" << sql;
+        return r;
+    }
+
+    // The first column of the first row of one statement, in the format.
+    std::string first(const std::string& sql, int format, const std::vector<Param>& params) {
+        PGresult* r = statement(sql, format, params);
+        std::string out = "<no row>";
+        if (r && PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0)
+            out = PQgetisnull(r, 0, 0) ? "<null>" : std::string(PQgetvalue(r, 0, 0), PQgetlength(r, 0, 0));
+        PQclear(r);
+        return out;
+    }
+
+    static constexpr Oid kByteaOid = 17;
 
     static PGconn* open(const std::string& login) {
         const char* keys[] = {"user", "application_name", nullptr};

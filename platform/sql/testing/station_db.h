@@ -17,8 +17,8 @@ inline bool forget_stations(Admin& admin) {
 
 // Makes the station of MAC id mac known; its registration answers result.
 inline bool register_station(Admin& admin, const std::string& mac, int result = 0) {
-    return admin.exec("INSERT INTO mero.station VALUES ('" + mac + "', " + std::to_string(result) +
-                      ") ON CONFLICT (macadr) DO UPDATE SET result = EXCLUDED.result");
+    return admin.exec("INSERT INTO mero.station VALUES ($1, $2) ON CONFLICT (macadr) DO UPDATE SET result = EXCLUDED.result",
+                      mac, result);
 }
 
 // Empties every data and file table and puts back their defaults, the
@@ -31,14 +31,15 @@ inline bool reset_data(Admin& admin) {
 // An option of the record link's server ("host", "port"), or "<no row>".
 inline std::string record_link_option(Admin& admin, const std::string& name) {
     return admin.value("SELECT option_value FROM pg_foreign_server, pg_options_to_table(srvoptions)"
-                       " WHERE srvname = 'mero_record_link' AND option_name = '" + name + "'");
+                       " WHERE srvname = 'mero_record_link' AND option_name = $1",
+                       name);
 }
 
 // Points the record link at another server, as the owner (not a superuser)
 // can.
 inline bool point_record_link(Admin& admin, const std::string& host, const std::string& port) {
-    return admin.exec("SET ROLE mero_owner; ALTER SERVER mero_record_link OPTIONS (SET host '" + host +
-                      "', SET port '" + port + "'); RESET ROLE");
+    return admin.exec("SET ROLE mero_owner; ALTER SERVER mero_record_link OPTIONS (SET host " + admin.literal(host) +
+                      ", SET port " + admin.literal(port) + "); RESET ROLE");
 }
 
 } // namespace pgtest

@@ -416,8 +416,7 @@ class SqlOpenTransaction : public SqlSession, public ::testing::WithParamInterfa
 // What pg_stat_activity shows of the session once its statements are done.
 TEST_P(SqlOpenTransaction, OnlyChangesStayOpen) {
     for (const char* text : GetParam().statements) sql::execute(text);
-    EXPECT_EQ(admin.value("SELECT state FROM pg_stat_activity WHERE pid = " +
-                          std::to_string(sql::session_backend_pid())),
+    EXPECT_EQ(admin.value("SELECT state FROM pg_stat_activity WHERE pid = $1", sql::session_backend_pid()),
               GetParam().state);
     EXPECT_EQ(notes(), GetParam().notes);
 }
@@ -471,8 +470,7 @@ TEST_P(SqlRoundTrips, PerStatement) {
     const int before = sql::stats().round_trips;
     sql::execute(GetParam().statement);
     EXPECT_EQ(sql::stats().round_trips - before, GetParam().round_trips);
-    EXPECT_EQ(admin.value("SELECT state FROM pg_stat_activity WHERE pid = " +
-                          std::to_string(sql::session_backend_pid())),
+    EXPECT_EQ(admin.value("SELECT state FROM pg_stat_activity WHERE pid = $1", sql::session_backend_pid()),
               GetParam().state);
 }
 
@@ -529,8 +527,7 @@ TEST_P(SqlWrapping, CommandsAndStateAfterwards) {
     if (GetParam().arrange) admin.exec(GetParam().arrange);
     sql::execute(GetParam().statement);
     EXPECT_EQ(sql::statement_trace(), GetParam().commands);
-    EXPECT_EQ(admin.value("SELECT state FROM pg_stat_activity WHERE pid = " +
-                          std::to_string(sql::session_backend_pid())),
+    EXPECT_EQ(admin.value("SELECT state FROM pg_stat_activity WHERE pid = $1", sql::session_backend_pid()),
               GetParam().state);
 }
 
@@ -668,8 +665,7 @@ TEST_F(SqlSession, AChangeStaysOpenWhateverTheTextDidBefore) {
             .sqlcode;
     };
     auto session = [&] {
-        return admin.value("SELECT state FROM pg_stat_activity WHERE pid = " +
-                           std::to_string(sql::session_backend_pid()));
+        return admin.value("SELECT state FROM pg_stat_activity WHERE pid = $1", sql::session_backend_pid());
     };
     for (int round = 0; round < 2; ++round) {
         ASSERT_EQ(run(0), 0);
@@ -785,8 +781,9 @@ TEST_F(SqlSession, ARoutineThatFailsAsUnsupportedRunsOncePerCall) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(sql::execute("begin :x := sqltest . unsupported ( ) ; END ;", {sql::bind_int(Dir::out, x)}).sqlcode,
                   -600);
-    EXPECT_EQ(admin.value("SELECT last_value + (CASE WHEN is_called THEN 1 ELSE 0 END) - " + before +
-                          " FROM sqltest.unsupported_runs"),
+    EXPECT_EQ(admin.value("SELECT last_value + (CASE WHEN is_called THEN 1 ELSE 0 END) - $1::bigint"
+                          " FROM sqltest.unsupported_runs",
+                          before),
               "3");
 }
 

@@ -39,7 +39,7 @@ public:
 
     void addStation(int result) { pgtest::register_station(admin, mac, result); }
     void setReferences(const std::string& ior, const std::string& defaultIor) {
-        admin.exec("UPDATE mero.server_ref SET ior = '" + ior + "', default_ior = '" + defaultIor + "'");
+        admin.exec("UPDATE mero.server_ref SET ior = $1, default_ior = $2", ior, defaultIor);
     }
     static std::string user() { return pgtest::station_login(); }
     int connect(char* err, const char* password = "secret") {

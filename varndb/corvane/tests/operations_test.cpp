@@ -1,6 +1,8 @@
 // The data operations: argument tests, copy rules, the server's results and
 // messages, the texts of a call that raises.
 #include "corvane_fixture.h"
+#include "hex_text.h"
+#include "scratch_dir.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -12,17 +14,6 @@
 
 namespace {
 
-std::string hex(const void* p, std::size_t n) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (std::size_t i = 0; i < n; ++i) {
-        out += digits[b[i] >> 4];
-        out += digits[b[i] & 15];
-    }
-    return out;
-}
-std::string hex(const std::string& s) { return hex(s.data(), s.size()); }
 std::string zeros(std::size_t n) { return std::string(2 * n, '0'); }
 
 // Valid arguments for every operation.
@@ -35,14 +26,13 @@ struct Args {
     unsigned char fsn[21] = "FSN";
     char err[256] = "junk";
     // A folder of its own holding an empty plain file, a source to upload.
-    std::string folder = emptyFileFolder();
-    ~Args() { std::filesystem::remove_all(folder); }
+    testsupport::ScratchDir scratch{"corvane-op"};
+    std::string folder = emptyFileFolder(scratch);
 
-    static std::string emptyFileFolder() {
-        std::string tmpl = ::testing::TempDir() + "corvane-op.XXXXXX";
-        if (!mkdtemp(tmpl.data())) return "/nonexistent";
-        std::ofstream(tmpl + "/empty.bin");
-        return tmpl;
+    static std::string emptyFileFolder(const testsupport::ScratchDir& dir) {
+        if (!dir.ok()) return "/nonexistent";
+        std::ofstream(dir.file("empty.bin"));
+        return dir.path();
     }
 };
 

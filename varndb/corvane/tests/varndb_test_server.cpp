@@ -26,6 +26,7 @@
 //
 // putFile, getFile and deleteFile keep files in memory by (imei, fileType).
 #include "VarndbCI.hh"
+#include "hex_text.h"
 
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -69,18 +70,6 @@ std::map<std::string, Fault> g_faults;
 std::vector<std::string> g_journal;
 std::map<std::pair<std::string, std::string>, StoredFile> g_files;
 bool g_released = false;
-
-std::string hex(const void* p, std::size_t n) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(2 * n);
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (std::size_t i = 0; i < n; ++i) {
-        out += digits[b[i] >> 4];
-        out += digits[b[i] & 15];
-    }
-    return out;
-}
 
 std::string unhex(const std::string& s) {
     std::string out;

@@ -72,8 +72,8 @@ class AddDataRefusal : public DalmireData, public ::testing::WithParamInterface<
 
 TEST_P(AddDataRefusal, GivesTheResultAndTheMessageCutTo255) {
     std::size_t n = GetParam().messageLength;
-    admin.exec("INSERT INTO mero.add_data_refusal VALUES ('3500000000000111', 9, repeat('e', " + std::to_string(n) +
-               "))");
+    admin.exec("INSERT INTO mero.add_data_refusal VALUES ('3500000000000111', 9, repeat('e', $1))",
+               static_cast<long long>(n));
     t_varn_orgTovikAddData r = fullRecord();
     char err[300];
     std::memset(err, '#', sizeof err);

@@ -25,8 +25,8 @@ class DalmireConnectTexts : public DalmireDb, public ::testing::WithParamInterfa
 TEST_P(DalmireConnectTexts, LimitsOfTheThreeTexts) {
     const TextRow& row = GetParam();
     std::string user = "u" + std::string(row.user - 1, 'x');
-    admin.exec("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '" + user +
-               "') THEN CREATE ROLE " + user + " LOGIN SUPERUSER; END IF; END $$");
+    admin.exec("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = " + admin.literal(user) +
+               ") THEN CREATE ROLE " + user + " LOGIN SUPERUSER; END IF; END $$");
     std::string password(row.password, 'p');
     std::string database = "dbname=" + pgtest::database();
     database.resize(row.database, ' ');
@@ -148,8 +148,7 @@ TEST_P(DalmireTracing, OnOnlyForUpperCaseOn) {
     sql::Sqlca ca = sql::execute("begin :n := mero_test . tracing ( ) ; END ;", {sql::bind_int(sql::Dir::out, sent)});
     ASSERT_EQ(ca.sqlcode, 0) << ca.sqlerrm;
     EXPECT_EQ(sent, GetParam().sent);
-    EXPECT_EQ(admin.value("SELECT state FROM pg_stat_activity WHERE pid = " + std::to_string(sql::session_backend_pid())),
-              "idle");
+    EXPECT_EQ(admin.value("SELECT state FROM pg_stat_activity WHERE pid = $1", sql::session_backend_pid()), "idle");
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, DalmireTracing,

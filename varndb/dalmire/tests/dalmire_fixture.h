@@ -37,7 +37,7 @@ protected:
     static std::string user() { return pgtest::station_login(); }
     int connect(char* err) { return varndb_Connect(user().c_str(), "secret", pgtest::database().c_str(), err); }
     long calls(const std::string& routine) {
-        return std::stol(admin.value("SELECT mero_test.calls('" + routine + "')"));
+        return std::stol(admin.value("SELECT mero_test.calls($1)", routine));
     }
     pgtest::Admin admin;
     char mac[HALDEN_MAC_SIZE] = {};

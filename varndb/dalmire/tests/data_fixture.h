@@ -20,18 +20,8 @@ protected:
     // Statements the session ran since `before`.
     static int statementsSince(const sql::Stats& before) { return sql::stats().statements - before.statements; }
 
-    // The bytes of a bytea column as a string.
-    std::string bytes(const std::string& sql) {
-        std::string hex = admin.value("SELECT encode((" + sql + "), 'hex')");
-        if (hex == "<null>" || hex == "<no row>") return hex;
-        std::string out;
-        for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-        return out;
-    }
-
     void inject(const std::string& routine, int code, int times = 1) {
-        admin.exec("SELECT mero_test.inject('" + routine + "', " + std::to_string(code) + ", " +
-                   std::to_string(times) + ")");
+        admin.exec("SELECT mero_test.inject($1, $2, $3)", routine, code, times);
     }
 };
 

@@ -17,7 +17,7 @@ class DalmireErrorText : public DalmireDb, public ::testing::WithParamInterface<
 
 TEST_P(DalmireErrorText, LooksUpTheMessage) {
     ASSERT_EQ(connect(nullptr), 0);
-    if (GetParam().fault) admin.exec(std::string("SELECT mero_test.inject('") + GetParam().fault + "', -942, -1)");
+    if (GetParam().fault) admin.exec("SELECT mero_test.inject($1, -942, -1)", GetParam().fault);
     EXPECT_EQ(getErrorText(GetParam().code), GetParam().text);
 }
 

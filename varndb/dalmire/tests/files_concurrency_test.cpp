@@ -64,7 +64,7 @@ protected:
         pid = sql::session_backend_pid();
     }
     std::string sessionState() {
-        return admin.value("SELECT state FROM pg_stat_activity WHERE pid = " + std::to_string(pid));
+        return admin.value("SELECT state FROM pg_stat_activity WHERE pid = $1", pid);
     }
     // Parts kept of versions no longer stored.
     std::string supersededParts() {

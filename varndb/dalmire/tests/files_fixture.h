@@ -38,23 +38,21 @@ protected:
     }
     // A file stored and committed by someone else.
     void store(const std::string& imei, const std::string& type, const std::string& name, const std::string& data) {
-        admin.exec("INSERT INTO mero.imei_file VALUES ('" + imei + "', '" + type + "', '" + name + "', decode('" +
-                   hex(data) + "', 'hex'))");
+        admin.exec("INSERT INTO mero.imei_file VALUES ($1, $2, $3, $4)", imei, type, name, pgtest::Bytes{data});
     }
     // The committed bytes of a stored file, or "<no row>".
     std::string stored(const std::string& imei, const std::string& type) {
-        const std::string where = " FROM mero.imei_file WHERE imei = '" + imei + "' AND filetype = '" + type + "'";
-        if (admin.value("SELECT count(*)" + where) == "0") return "<no row>";
-        return bytes("SELECT data" + where);
+        const std::string where = " FROM mero.imei_file WHERE imei = $1 AND filetype = $2";
+        if (admin.value("SELECT count(*)" + where, imei, type) == "0") return "<no row>";
+        return admin.bytes("SELECT data" + where, imei, type);
     }
     std::vector<std::string> chunks(const std::string& routine) {
-        return admin.column("SELECT value FROM mero_test.received WHERE routine = '" + routine + "' ORDER BY id");
+        return admin.column("SELECT value FROM mero_test.received WHERE routine = $1 ORDER BY id", routine);
     }
     // Makes the n-th next call of a routine fail (code 0: drop the session).
     void failCall(const std::string& routine, int code, int nth) {
-        admin.exec("SELECT mero_test.inject('" + routine + "', " + std::to_string(code) + ", 1)");
-        admin.exec("UPDATE mero_test.fault SET from_call = from_call + " + std::to_string(nth - 1) +
-                   " WHERE routine = '" + routine + "'");
+        admin.exec("SELECT mero_test.inject($1, $2, 1)", routine, code);
+        admin.exec("UPDATE mero_test.fault SET from_call = from_call + $1 WHERE routine = $2", nth - 1, routine);
     }
 
     testsupport::ScratchDir scratch{"dalmire-files"};

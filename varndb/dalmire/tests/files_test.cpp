@@ -160,8 +160,7 @@ TEST_P(FailedUpload, LeavesTheStoredFileAsItWas) {
     EXPECT_EQ(admin.value("SELECT filename FROM mero.imei_file"), "old.bin");
     EXPECT_EQ(chunks("writeappend"), std::vector<std::string>{});  // rolled back with the upload
     if (row.sessionLost) return;
-    EXPECT_EQ(admin.value("SELECT state FROM pg_stat_activity WHERE pid = " +
-                          std::to_string(sql::session_backend_pid())),
+    EXPECT_EQ(admin.value("SELECT state FROM pg_stat_activity WHERE pid = $1", sql::session_backend_pid()),
               "idle");
     // The ROLLBACK also dropped the session's open file.
     std::int32_t ret = 0, length = 1;
@@ -289,7 +288,7 @@ class DownloadBadLength : public DalmireFiles, public ::testing::WithParamInterf
 
 TEST_P(DownloadBadLength, IsAnErrorNotAWrite) {
     store(imei, type, "f.bin", content(10));
-    admin.exec("UPDATE mero.imei_file_control SET read_length_lie = " + std::to_string(GetParam()));
+    admin.exec("UPDATE mero.imei_file_control SET read_length_lie = $1", GetParam());
     char err[256] = "";
     EXPECT_EQ(varndb_getFile(imei.c_str(), type.c_str(), dir.c_str(), err), VARNDB_E_ORACLE);
     EXPECT_EQ(std::string(err), "ImeiFiles.read() returns a chunk length of " + std::to_string(GetParam()) +

@@ -119,7 +119,7 @@ TEST_P(GetDataVariants, OutSizeAboveTheHostBufferBindsOnlyTheHostBuffer) {
 }
 
 TEST_P(GetDataVariants, Coder254IsAccepted) {
-    admin.exec("INSERT INTO mero.coder (coder) VALUES ('" + text(254) + "')");
+    admin.exec("INSERT INTO mero.coder (coder) VALUES ($1)", text(254));
     Call c;
     c.coder = text(254);
     std::vector<unsigned char> out;
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, GetDataSize,
 
 TEST_F(DalmireData, GetDataNonzeroResultShowsTheFirst150Characters) {
     std::string data = text(150, 'a') + "TAIL";
-    admin.exec("INSERT INTO mero.coder VALUES ('FAIL', -5, convert_to('" + data + "', 'SQL_ASCII'), NULL)");
+    admin.exec("INSERT INTO mero.coder VALUES ('FAIL', -5, $1, NULL)", pgtest::Bytes{data});
     Call c;
     c.coder = "FAIL";
     c.outSize = 1000;

@@ -12,17 +12,6 @@
 #include <future>
 #include <string>
 
-// The bytes of data as hex digits (for decode(..., 'hex')).
-inline std::string hex(const std::string& data) {
-    static const char* digits = "0123456789abcdef";
-    std::string h;
-    for (unsigned char c : data) {
-        h += digits[c >> 4];
-        h += digits[c & 15];
-    }
-    return h;
-}
-
 class OtherStation {
 public:
     explicit OtherStation(std::string imei, std::string type) : imei_(std::move(imei)), type_(std::move(type)) {}
@@ -38,11 +27,11 @@ public:
     // the test began stays the one used.
     void beginUpload(const std::string& name, const std::string& data) {
         begin();
-        ASSERT_EQ(db_.value("SELECT result FROM mero_imeifiles.newfile(" + key() + ", '" + name + "')"), "0");
+        ASSERT_EQ(db_.value("SELECT result FROM mero_imeifiles.newfile($1, $2, $3)", imei_, type_, name), "0");
         for (std::size_t at = 0;; at += 32000) {
             std::string chunk = data.substr(at, 32000);
-            ASSERT_EQ(db_.value("SELECT result FROM mero_imeifiles.writeappend(decode('" + hex(chunk) + "', 'hex'), " +
-                                std::to_string(chunk.size()) + ")"),
+            ASSERT_EQ(db_.value("SELECT result FROM mero_imeifiles.writeappend($1, $2)", pgtest::Bytes{chunk},
+                                static_cast<long long>(chunk.size())),
                       "0");
             if (chunk.size() < 32000) break;
         }
@@ -58,19 +47,20 @@ public:
     }
     void remove() {
         begin();
-        EXPECT_EQ(db_.value("SELECT result FROM mero_imeifiles.deletefile(" + key() + ")"), "0");
+        EXPECT_EQ(db_.value("SELECT result FROM mero_imeifiles.deletefile($1, $2)", imei_, type_), "0");
         end("COMMIT");
     }
     // deleteFile, left uncommitted.
     void beginRemoval() {
         begin();
-        EXPECT_EQ(db_.value("SELECT result FROM mero_imeifiles.deletefile(" + key() + ")"), "0");
+        EXPECT_EQ(db_.value("SELECT result FROM mero_imeifiles.deletefile($1, $2)", imei_, type_), "0");
     }
     // deleteFile, rolled back whatever it answers: its result and message.
     std::string tryRemove() {
         begin();
         std::string r = db_.value("SELECT result || ' ' || coalesce(v_errormessage, '') FROM "
-                                  "mero_imeifiles.deletefile(" + key() + ")");
+                                  "mero_imeifiles.deletefile($1, $2)",
+                                  imei_, type_);
         end("ROLLBACK");
         return r;
     }
@@ -91,10 +81,9 @@ public:
     // (the server looks every millisecond, in one statement); false when it
     // does not.
     bool awaitLockWait(int pid) {
-        const std::string waiting = "SELECT FROM pg_locks WHERE NOT granted AND pid = " + std::to_string(pid);
-        db_.exec("DO $$ BEGIN FOR i IN 1..10000 LOOP EXIT WHEN EXISTS (" + waiting +
-                 "); PERFORM pg_sleep(0.001); END LOOP; END $$");
-        return db_.value("SELECT EXISTS (" + waiting + ")") == "t";
+        db_.exec("DO $$ BEGIN FOR i IN 1..10000 LOOP EXIT WHEN EXISTS (SELECT FROM pg_locks WHERE NOT granted"
+                 " AND pid = " + std::to_string(pid) + "); PERFORM pg_sleep(0.001); END LOOP; END $$");
+        return db_.value("SELECT EXISTS (SELECT FROM pg_locks WHERE NOT granted AND pid = $1)", pid) == "t";
     }
 
 private:
@@ -105,7 +94,6 @@ private:
         db_.exec(command);
         inTransaction_ = false;
     }
-    std::string key() const { return "'" + imei_ + "', '" + type_ + "'"; }
 
     pgtest::Admin db_{pgtest::as_station};
     std::string imei_, type_;

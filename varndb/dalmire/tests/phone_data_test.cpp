@@ -25,8 +25,8 @@ class BootPin : public DalmireData, public ::testing::WithParamInterface<PinRow>
 
 TEST_P(BootPin, ResultLengthAndText) {
     const PinRow& row = GetParam();
-    admin.exec(std::string("INSERT INTO mero.boot_pin VALUES ('") + kImei + "', " + row.pin + ", " + row.len + ", " +
-               std::to_string(row.result) + ")");
+    admin.exec(std::string("INSERT INTO mero.boot_pin VALUES ($1, ") + row.pin + ", " + row.len + ", $2)", kImei,
+               row.result);
     unsigned char buf[300];
     std::memset(buf, '#', sizeof buf);
     int len = row.capacity;
@@ -61,7 +61,7 @@ TEST_F(DalmireData, BootPinOfAnUnknownImei) {
 }
 
 TEST_F(DalmireData, BootPinCapacity256IsAcceptedAnd257RefusedBeforeTheConnectionCheck) {
-    admin.exec(std::string("INSERT INTO mero.boot_pin VALUES ('") + kImei + "', '\\x00ff01', NULL, 0)");
+    admin.exec("INSERT INTO mero.boot_pin VALUES ($1, $2, NULL, 0)", kImei, pgtest::Bytes{std::string("\x00\xff\x01", 3)});
     unsigned char buf[257];
     int len = 256;
     char err[256] = "";
@@ -132,8 +132,8 @@ class FlashSerialLength : public DalmireData, public ::testing::WithParamInterfa
 
 TEST_P(FlashSerialLength, IsCheckedAgainstTheBuffer) {
     const FsnRow& row = GetParam();
-    admin.exec("UPDATE mero.flash_serial_control SET width = " + std::to_string(row.width) +
-               ", reported_len = " + row.reportedLen);
+    admin.exec(std::string("UPDATE mero.flash_serial_control SET width = $1, reported_len = ") + row.reportedLen,
+               row.width);
     unsigned char buf[300];
     std::memset(buf, '#', sizeof buf);
     int len = row.capacity;

@@ -17,7 +17,7 @@ class DalmireRerun : public DalmireDb, public ::testing::WithParamInterface<int>
 
 TEST_P(DalmireRerun, TwoFailuresThenSuccessIsThreeRuns) {
     ASSERT_EQ(connect(nullptr), 0);
-    admin.exec("SELECT mero_test.inject('probe', " + std::to_string(GetParam()) + ", 2)");
+    admin.exec("SELECT mero_test.inject('probe', $1, 2)", GetParam());
     std::int32_t r = 0;
     auto ca = runProbe(r);
     EXPECT_EQ(ca.sqlcode, 0) << ca.sqlerrm;

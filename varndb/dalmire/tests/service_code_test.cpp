@@ -26,7 +26,7 @@ constexpr const char* kImei = "350000000000011";
 TEST_P(ServiceCodes, NumberAndText) {
     const CodeRow& row = GetParam();
     if (row.stored)
-        admin.exec(std::string("INSERT INTO mero.service_code VALUES ('") + kImei + "', " + row.stored + ")");
+        admin.exec(std::string("INSERT INTO mero.service_code VALUES ($1, ") + row.stored + ")", kImei);
     int code = 12345;
     char err[256] = "junk";
     EXPECT_EQ(varndb_getServiceCode(kImei, &code, err), row.numberResult) << err;
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DalmireData, ServiceCodeNumberErrorText) {
-    admin.exec(std::string("INSERT INTO mero.service_code VALUES ('") + kImei + "', 'A1B2')");
+    admin.exec("INSERT INTO mero.service_code VALUES ($1, 'A1B2')", kImei);
     int code = 5;
     char err[256] = "";
     EXPECT_EQ(varndb_getServiceCode(kImei, &code, err), -6502);
@@ -95,7 +95,7 @@ TEST_F(DalmireData, ServiceCodeLongOracleMessageIsCutNotDropped) {
 }
 
 TEST_F(DalmireData, ServiceCodeIsAlwaysTheStoredNumberAfterARerun) {
-    admin.exec(std::string("INSERT INTO mero.service_code VALUES ('") + kImei + "', '815')");
+    admin.exec("INSERT INTO mero.service_code VALUES ($1, '815')", kImei);
     inject("zi_service", -4061, 1);
     int code = 0;
     EXPECT_EQ(varndb_getServiceCode(kImei, &code, nullptr), 0);

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kImei = "350000000000011";
 
 std::string sessionState(pgtest::Admin& admin) {
-    return admin.value("SELECT state FROM pg_stat_activity WHERE pid = " + std::to_string(sql::session_backend_pid()));
+    return admin.value("SELECT state FROM pg_stat_activity WHERE pid = $1", sql::session_backend_pid());
 }
 
 struct StateRow {
@@ -87,7 +87,7 @@ void PrintTo(const KilledRow& r, std::ostream* os) { *os << r.name; }
 class RecordAfterKill : public DalmireData, public ::testing::WithParamInterface<KilledRow> {};
 
 TEST_P(RecordAfterKill, StaysWhenTheSessionIsKilled) {
-    admin.exec(std::string("INSERT INTO mero.service_code VALUES ('") + kImei + "', '4711')");
+    admin.exec("INSERT INTO mero.service_code VALUES ($1, '4711')", kImei);
     const std::string number = GetParam().call();
     ASSERT_FALSE(number.empty());
     const int pid = sql::session_backend_pid();
@@ -145,8 +145,8 @@ TEST_F(DalmireData, AKilledSessionIsHealedByTheNextCall) {
 TEST_F(DalmireFiles, OrdinaryWorkLeavesNoUnexplainedErrorInTheServerLog) {
     const char* log = std::getenv("PHONELINE_PG_LOG");
     ASSERT_NE(log, nullptr);
-    admin.exec("INSERT INTO mero.service_code VALUES ('" + imei + "', '4711');"
-               "INSERT INTO mero.boot_pin VALUES ('" + imei + "', '1234', NULL, 0)");
+    admin.exec("INSERT INTO mero.service_code VALUES ($1, '4711')", imei);
+    admin.exec("INSERT INTO mero.boot_pin VALUES ($1, '1234', NULL, 0)", imei);
     writeLocal(dir + "/up.bin", content(100000));
     std::filesystem::create_directory(dir + "/down");
     varndb_Disconnect();

@@ -264,9 +264,14 @@ END $$;
 -- which no station can make or change), behind the parts written so far
 -- (the end of the last one: its length is read from its header, without
 -- reading its bytes).
+-- The look-up is planned once per session, often while the part table is
+-- a few pages: the planner then scans and sorts every part, at every
+-- append, of a table that the upload itself keeps growing. With sorting
+-- off the only plan left is the key's index read backwards, one entry.
+-- (Not seq scans off: that plan's cost would pass the JIT's threshold.)
 CREATE FUNCTION mero_imeifiles.writeappend(
     r_filedata bytea, n_length int, v_errormessage OUT text, result OUT int)
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp SET enable_sort = off AS $$
 DECLARE v bigint; pos bigint; max_size int; chunk bytea;
 BEGIN
     SELECT w.version, coalesce((SELECT p.off + pg_catalog.length(p.data) FROM mero.imei_file_part p

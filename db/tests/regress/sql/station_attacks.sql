@@ -12,12 +12,8 @@
 
 -- The first station stores a file of 32800 bytes (a whole chunk and a
 -- rest); a fetch gives its length and digest.
-BEGIN;
-SELECT result FROM mero_imeifiles.newfile('350000000000005', 'CAL', 'cal.bin');
-SELECT result FROM mero_imeifiles.writeappend(decode(repeat('0123456789abcdef', 4000), 'hex'), 32000);
-SELECT result FROM mero_imeifiles.writeappend(decode(repeat('fedcba9876543210', 100), 'hex'), 800);
-SELECT result FROM mero_imeifiles.closefile();
-COMMIT;
+\set store 'BEGIN; SELECT result FROM mero_imeifiles.newfile(''350000000000005'', ''CAL'', ''cal.bin''); SELECT result FROM mero_imeifiles.writeappend(decode(repeat(''0123456789abcdef'', 4000), ''hex''), 32000); SELECT result FROM mero_imeifiles.writeappend(decode(repeat(''fedcba9876543210'', 100), ''hex''), 800); SELECT result FROM mero_imeifiles.closefile(); COMMIT;'
+:store
 \set fetch 'SELECT result FROM mero_imeifiles.openfile(''350000000000005'', ''CAL''); SELECT n_length, md5(r_filedata), result FROM mero_imeifiles.read(NULL, 32000); SELECT n_length, md5(r_filedata), result FROM mero_imeifiles.read(NULL, 32000); SELECT result FROM mero_imeifiles.closefile();'
 :fetch
 
@@ -132,12 +128,7 @@ SELECT result FROM mero_orgtovikadddata.putdata('350000000000006', '', '', '', '
 SELECT mero_pumline.fbgsetimei('mac', 'laser', 'fbg', '350000000000006');
 SELECT mero_logistics.fbgsetstatus('mac', 'laser', 'fbg', 'P');
 SELECT result IS NULL FROM mero.getior();
-BEGIN;
-SELECT result FROM mero_imeifiles.newfile('350000000000005', 'CAL', 'cal.bin');
-SELECT result FROM mero_imeifiles.writeappend(decode(repeat('0123456789abcdef', 4000), 'hex'), 32000);
-SELECT result FROM mero_imeifiles.writeappend(decode(repeat('fedcba9876543210', 100), 'hex'), 800);
-SELECT result FROM mero_imeifiles.closefile();
-COMMIT;
+:store
 :fetch
 BEGIN;
 SELECT result FROM mero_imeifiles.deletefile('350000000000006', 'CAL');

@@ -1,5 +1,6 @@
 // The server with a real TCP client on loopback, on the fixed ports.
 #include "quorl.h"
+#include "scratch_dir.h"
 
 #include "cvi_popup.h"
 #include "cvi_tcp.h"
@@ -57,13 +58,10 @@ protected:
     void SetUp() override {
         pclock::use_virtual_time(0);
         cvi_test::set_popup_echo(false);
-        dir_ = fs::temp_directory_path() / ("quorl_test_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
+        ASSERT_TRUE(scratch_.ok());
         ::setenv("TMPDIR", dir_.c_str(), 1);
     }
     void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
         pclock::use_real_time();
     }
     void create_marker() { std::ofstream(dir_ / "activate_quorl") << ""; }
@@ -90,7 +88,8 @@ protected:
         pump();
     }
 
-    fs::path dir_;
+    testsupport::ScratchDir scratch_{"quorl_test"};
+    const fs::path dir_ = scratch_.path();
 };
 
 // Each case starts the process's one server, whose first session is 1, in a

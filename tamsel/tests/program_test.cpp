@@ -1,6 +1,7 @@
 // The program as a file: what it exports, and its start without a panel.
 #include "TamselHeadless.h"
 #include "export_check.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -30,8 +31,9 @@ TEST(TamselProgram, ExportsExactlyTheCallbacks) {
 // Without its panel file (neither next to the program nor in the current
 // directory) the program ends at once with -1.
 TEST(TamselProgram, EndsWithMinusOneWithoutItsPanelFile) {
-    const fs::path dir = fs::temp_directory_path() / ("tamsel_nopanel_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::ScratchDir scratch("tamsel_nopanel");
+    ASSERT_TRUE(scratch.ok());
+    const fs::path dir = scratch.path();
     fs::copy_file(TAMSEL_PROGRAM, dir / "tamsel", fs::copy_options::overwrite_existing);
     const std::string cmd = "cd '" + dir.string() + "' && ./tamsel </dev/null >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
@@ -39,16 +41,15 @@ TEST(TamselProgram, EndsWithMinusOneWithoutItsPanelFile) {
     EXPECT_EQ(WEXITSTATUS(status), 255);
     // No trace file was opened: the program itself is all there is.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 // Without a terminal the program says on its standard output, as its first
 // line, that it runs headless and how to end it; the line is in a file at
 // once, so it is there when a signal ends the program.
 TEST(TamselProgram, AHeadlessRunSaysSoInItsFirstLineAtOnce) {
-    const fs::path dir = fs::temp_directory_path() / ("tamsel_headless_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::ScratchDir scratch("tamsel_headless");
+    ASSERT_TRUE(scratch.ok());
+    const fs::path dir = scratch.path();
     {
         TamselHeadless tamsel(dir);
         ASSERT_TRUE(tamsel.wait_for_lines(1));
@@ -60,6 +61,4 @@ TEST(TamselProgram, AHeadlessRunSaysSoInItsFirstLineAtOnce) {
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.front(), first);
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }

@@ -3,6 +3,7 @@
 // back; every read that is asserted on waits for its marker text first.
 #include "cvi_tmux.h"
 #include "case_runner.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -27,8 +28,9 @@ const std::string kImei = "354812345678903";
 // Focus order of the panel: COM port, KLF byte, then the buttons in order;
 // the focus starts on the COM port field and wraps around.
 TEST(TamselScreen, AnOperatorWritesAnImeiToASimulatedPhone) {
-    const fs::path dir = fs::temp_directory_path() / ("tamsel_screen_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::ScratchDir scratch("tamsel_screen");
+    ASSERT_TRUE(scratch.ok());
+    const fs::path dir = scratch.path();
     TmuxProgram tamsel("cd " + dir.string() + " && " + TAMSEL_PROGRAM + "; echo exit status $?");
     ASSERT_TRUE(tamsel.wait_for("[ Quit ]")) << tamsel.screen();
     for (const char* shown : {"Tamsel - phone service", "COM port [", "KLF byte [", "[ FTM mode ]", "[ Write IMEI ]"})
@@ -51,8 +53,6 @@ TEST(TamselScreen, AnOperatorWritesAnImeiToASimulatedPhone) {
     ASSERT_TRUE(tamsel.wait_for("exit status")) << tamsel.screen();
     const std::string last = tamsel.screen();
     EXPECT_NE(last.find("exit status 0"), std::string::npos) << last;
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 // The separator above the output pane spans the terminal's width.
@@ -93,16 +93,13 @@ std::string promptEntry(const std::string& screen, const std::string& message) {
 class TamselOnScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tamsel_screen_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
+        ASSERT_TRUE(scratch_.ok());
         tamsel_ = std::make_unique<TmuxProgram>("cd " + dir_.string() + " && " + TAMSEL_PROGRAM +
                                                 "; echo exit status $?");
         ASSERT_TRUE(tamsel_->wait_for("[ Quit ]")) << tamsel_->screen();
     }
     void TearDown() override {
         tamsel_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
     // FTM mode, which traces more lines than the output pane shows.
     void switchOn() {
@@ -124,7 +121,8 @@ protected:
                    v.find(shown) != std::string::npos;
         });
     }
-    fs::path dir_;
+    testsupport::ScratchDir scratch_{"tamsel_screen"};
+    const fs::path dir_ = scratch_.path();
     std::unique_ptr<TmuxProgram> tamsel_;
 };
 

@@ -3,6 +3,7 @@
 // once and before anything is sent, and a target that is a pipe without a
 // reader refused at once.
 #include "backend_fixture.h"
+#include "scratch_dir.h"
 
 #include <atomic>
 #include <chrono>
@@ -21,9 +22,8 @@ namespace {
 class LocalFiles : protected ConnectedBackend {
 protected:
     void makeFolders() {
-        std::string tmpl = ::testing::TempDir() + "varndb-local.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        ASSERT_TRUE(scratch.ok());
+        dir = scratch.path();
         fs::create_directory(dir / "in");
         fs::create_directory(dir / "out");
     }
@@ -42,6 +42,7 @@ protected:
     }
 
     static constexpr const char* kImei = "350000000000011";
+    testsupport::ScratchDir scratch{"varndb-local"};
     fs::path dir;
 };
 
@@ -69,10 +70,7 @@ protected:
         connectBackend(std::get<0>(GetParam()));
         makeFolders();
     }
-    void TearDown() override {
-        disconnectBackend();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { disconnectBackend(); }
 };
 
 // The file under each name is there where a name can have one, so that
@@ -108,10 +106,7 @@ protected:
         connectBackend(GetParam());
         makeFolders();
     }
-    void TearDown() override {
-        disconnectBackend();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { disconnectBackend(); }
 };
 
 // A device that never ends and a pipe fed without end: refused within a

@@ -4,6 +4,7 @@
 // once it ends, on Ctrl-C or with the station, what the person types goes
 // to their shell again, not to the station.
 #include "cvi_tmux.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -41,13 +42,8 @@ std::size_t count(const std::string& text, const std::string& part) {
 class TamselFollower : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tamsel_follower_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
+        ASSERT_TRUE(scratch_.ok());
         std::ofstream(dir_ / "activate_quorl") << "";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
     // The person's shell shows its prompt again: the command has ended.
     static bool prompted(const TmuxProgram& shell) {
@@ -76,7 +72,8 @@ protected:
         shell.keys("Enter");
         return shell.wait_for("show msg:" + marker + " 42");
     }
-    fs::path dir_;
+    testsupport::ScratchDir scratch_{"tamsel_follower"};
+    const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(TamselFollower, LetsGoOfTheTerminalOnCtrlCAndWhenTheStationEnds) {

@@ -4,6 +4,7 @@
 // text first.
 #include "cvi_tcp_client.h"
 #include "cvi_tmux.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -30,13 +31,8 @@ bool closed(const TmuxProgram& tamsel) {
 class TamselRemoteScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tamsel_remote_screen_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
+        ASSERT_TRUE(scratch_.ok());
         std::ofstream(dir_ / "activate_quorl") << "";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
     // The station as README starts it, with the remote-control server on
     // port 11111 and the marker file in its TMPDIR.
@@ -44,7 +40,8 @@ protected:
         return "TMPDIR=" + dir_.string() + " TAMSEL_BUILD_DIR=" + TAMSEL_BUILD_DIR + " " + TAMSEL_RUN_SCRIPT +
                " --remote 11111; echo exit status $?";
     }
-    fs::path dir_;
+    testsupport::ScratchDir scratch_{"tamsel_remote_screen"};
+    const fs::path dir_ = scratch_.path();
 };
 
 // Focus order of the panel: COM port, KLF byte, then the buttons in order.

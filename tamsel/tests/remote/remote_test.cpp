@@ -5,6 +5,7 @@
 #include "../TamselHeadless.h"
 #include "TamselSimPhones.h"
 #include "TamselSimRemote.h"
+#include "scratch_dir.h"
 
 #include "cvi_tcp_client.h"
 #include "gorvid.h"
@@ -108,8 +109,9 @@ TEST_F(TamselTest, AStationKeepsNoRecordOfMessagesAndPhoneOperations) {
 // once that its server listens: the line is in the file when a signal ends
 // the program.
 TEST(TamselHeadlessRemote, TheListeningLineIsInTheFileAtOnce) {
-    const fs::path dir = fs::temp_directory_path() / ("tamsel_headless_remote_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::ScratchDir scratch("tamsel_headless_remote");
+    ASSERT_TRUE(scratch.ok());
+    const fs::path dir = scratch.path();
     std::ofstream(dir / "activate_quorl") << "";
     const std::string resource = "server:portnr:11111:ipadr:0.0.0.0:mode:filecheck:txdelay:0:rxdelay:0";
     {
@@ -121,8 +123,6 @@ TEST(TamselHeadlessRemote, TheListeningLineIsInTheFileAtOnce) {
         EXPECT_EQ(lines[0].rfind("Tamsel runs headless", 0), 0u) << lines[0];
         EXPECT_EQ(lines[1], "Remote-control server: listening (" + resource + ")");
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // first line of standard output is the program's own notice of how to end
 // it, and the remote-control server's line follows it.
 #include "../TamselHeadless.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,8 +14,9 @@
 namespace fs = std::filesystem;
 
 TEST(TamselRunScript, AHeadlessStationsFirstLineIsItsNoticeWhateverTheBuildSays) {
-    const fs::path dir = fs::temp_directory_path() / ("tamsel_run_headless_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::ScratchDir scratch("tamsel_run_headless");
+    ASSERT_TRUE(scratch.ok());
+    const fs::path dir = scratch.path();
     {
         // No marker file in its TMPDIR: the server does not listen, and no
         // port is taken.
@@ -27,6 +29,4 @@ TEST(TamselRunScript, AHeadlessStationsFirstLineIsItsNoticeWhateverTheBuildSays)
         EXPECT_EQ(lines[1].rfind("Remote-control server: not listening", 0), 0u) << lines[1];
         tamsel.terminate();
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }

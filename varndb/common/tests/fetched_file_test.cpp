@@ -2,6 +2,7 @@
 // symlinks while fetches run, fetches killed part-way, pipes and a folder
 // that takes no temporary file; what an earlier copy keeps.
 #include "fetched_file.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -36,16 +37,13 @@ std::string readAll(const fs::path& p) {
 class FetchedFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = ::testing::TempDir() + "varndb-fetch.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
+        ASSERT_TRUE(scratch.ok());
+        root = scratch.path();
         dir = root / "fetch";
         fs::create_directory(dir);
     }
-    void TearDown() override {
-        fs::permissions(dir, fs::perms::owner_all);
-        fs::remove_all(root);
-    }
+    // A test may take the folder's write right; the scratch folder then goes whole.
+    void TearDown() override { fs::permissions(dir, fs::perms::owner_all); }
 
     // One whole fetch of bytes into dir/name; true when it answered success.
     bool fetch(const std::string& name, const std::string& bytes, std::string* error = nullptr) {
@@ -61,6 +59,7 @@ protected:
         return out;
     }
 
+    testsupport::ScratchDir scratch{"varndb-fetch"};
     fs::path root, dir;
 };
 

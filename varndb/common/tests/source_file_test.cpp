@@ -1,6 +1,7 @@
 // The source of an upload: only a plain file is taken, and opening one that
 // is not never waits.
 #include "source_file.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,9 @@ namespace {
 
 class SourceFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = ::testing::TempDir() + "varndb-source.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    void SetUp() override { ASSERT_TRUE(scratch.ok()); }
+    testsupport::ScratchDir scratch{"varndb-source"};
+    const fs::path dir = scratch.path();
 };
 
 TEST_F(SourceFileTest, APlainFileIsReadWhole) {

@@ -3,7 +3,8 @@
  * One set of operations with two interchangeable back-ends: the direct-SQL
  * back-end (libdalmire.so) and the remote-object back-end (libcorvane.so).
  * A program links exactly one of them. There is one connection per process;
- * calls come one at a time from one caller.
+ * calls come one at a time from one caller: the library takes no lock, so a
+ * program that calls it from several threads serialises the calls itself.
  *
  * Conventions:
  *   - Results are 0 for success or one of the negative VARNDB_E_* codes

@@ -1,24 +1,8 @@
 // A report and a service code through the real wrapper, the direct-SQL
 // back-end and the test run's reference schema.
-#include "NorbeckDbFixture.h"
-#include "NorbeckPhoneFixture.h"
+#include "NorbeckDbPhoneFixture.h"
 
 namespace {
-
-class NorbeckDbPhone : public NorbeckPhoneTest {
-protected:
-    void SetUp() override {
-        NorbeckPhoneTest::SetUp();
-        norbeck_db::prepare(admin);
-        if (HasFatalFailure()) return;
-        ASSERT_EQ(norbeck_Connect(norbeck_db::connectText().c_str(), 0, 0, 0, err), 0) << err;
-    }
-    void TearDown() override {
-        norbeck_Disconnect(0);
-        NorbeckPhoneTest::TearDown();
-    }
-    pgtest::Admin admin;
-};
 
 TEST_F(NorbeckDbPhone, AReportIsStoredInTheProductionDatabase) {
     norbeck_db::setLineData();

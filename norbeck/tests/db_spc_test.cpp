@@ -6,8 +6,7 @@
 // says why, and the same call opens the phone once the database answers
 // again. A session that the server refuses leaves the server's reason in
 // the trace beside the back-end's text.
-#include "NorbeckDbFixture.h"
-#include "NorbeckPhoneFixture.h"
+#include "NorbeckDbPhoneFixture.h"
 #include "link_listener.h"
 
 #include <sys/stat.h>
@@ -23,20 +22,18 @@ namespace {
 constexpr const char* kImei = "350000000000011";
 constexpr const char* kDefaultSpc = "716843";
 
-class NorbeckDbSpc : public NorbeckPhoneTest {
+// The record link is pointed back where it was after each case.
+class NorbeckDbSpc : public NorbeckDbPhone {
 protected:
     void SetUp() override {
-        NorbeckPhoneTest::SetUp();
-        norbeck_db::prepare(admin);
+        NorbeckDbPhone::SetUp();
         if (HasFatalFailure()) return;
         linkHost = pgtest::record_link_option(admin, "host");
         linkPort = pgtest::record_link_option(admin, "port");
-        ASSERT_EQ(norbeck_Connect(norbeck_db::connectText().c_str(), 0, 0, 0, err), 0) << err;
     }
     void TearDown() override {
         if (!linkHost.empty()) pgtest::point_record_link(admin, linkHost, linkPort);
-        norbeck_Disconnect(0);
-        NorbeckPhoneTest::TearDown();
+        NorbeckDbPhone::TearDown();
     }
     // The phone opened by the look-up, with one code sent and its ten tries.
     void expectOpenedWith(const char* code) {
@@ -53,7 +50,6 @@ protected:
             if (l[i].find(text) != std::string::npos) return static_cast<int>(i);
         return -1;
     }
-    pgtest::Admin admin;
     std::string linkHost, linkPort;
 };
 

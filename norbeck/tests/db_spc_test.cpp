@@ -8,12 +8,12 @@
 // the trace beside the back-end's text.
 #include "NorbeckDbPhoneFixture.h"
 #include "link_listener.h"
+#include "scratch_dir.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -82,11 +82,11 @@ protected:
         }
         case Db::linkRefused: {
             // A socket folder where nothing listens.
-            char tmpl[] = "/tmp/phoneline-nolink.XXXXXX";
-            EXPECT_NE(mkdtemp(tmpl), nullptr);
-            chmod(tmpl, 0755);  // the server's processes look into it
-            EXPECT_TRUE(pgtest::point_record_link(admin, tmpl, "5999"));
-            return std::shared_ptr<void>(nullptr, [dir = std::string(tmpl)](void*) { std::filesystem::remove(dir); });
+            auto folder = std::make_shared<testsupport::ScratchDir>("phoneline-nolink");
+            EXPECT_TRUE(folder->ok());
+            chmod(folder->path().c_str(), 0755);  // the server's processes look into it
+            EXPECT_TRUE(pgtest::point_record_link(admin, folder->path(), "5999"));
+            return folder;
         }
         }
         return nullptr;

@@ -1,11 +1,11 @@
 // Service codes: the number and the text form for the codes the database
 // keeps (or not), the IMEI check, the connection check and errors.
 #include "data_fixture.h"
+#include "scratch_dir.h"
 
 #include <sys/stat.h>
 
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
@@ -78,15 +78,14 @@ TEST_F(DalmireData, ServiceCodeNumberErrorText) {
 TEST_F(DalmireData, ServiceCodeLongOracleMessageIsCutNotDropped) {
     const std::string host = pgtest::record_link_option(admin, "host");
     const std::string port = pgtest::record_link_option(admin, "port");
-    char dir[] = "/tmp/phoneline-nolink.XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    chmod(dir, 0755);  // the server's processes look into it
-    ASSERT_TRUE(pgtest::point_record_link(admin, dir, "5999"));
+    const testsupport::ScratchDir dir("phoneline-nolink");
+    ASSERT_TRUE(dir.ok());
+    chmod(dir.path().c_str(), 0755);  // the server's processes look into it
+    ASSERT_TRUE(pgtest::point_record_link(admin, dir.path(), "5999"));
     int code = 5;
     char err[256] = "";
     const int r = varndb_getServiceCode(kImei, &code, err);
     pgtest::point_record_link(admin, host, port);
-    std::filesystem::remove(dir);
     EXPECT_EQ(r, -600);
     EXPECT_EQ(code, -1);
     EXPECT_EQ(std::strlen(err), 255u);

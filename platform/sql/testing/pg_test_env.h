@@ -103,14 +103,10 @@ public:
 
     // The first column of every row (NULL as "<null>").
     std::vector<std::string> column(const std::string& sql) {
-        std::vector<std::string> out;
         PGresult* r = PQexec(conn_, sql.c_str());
-        if (r && PQresultStatus(r) == PGRES_TUPLES_OK) {
-            for (int i = 0; i < PQntuples(r); ++i)
-                out.push_back(PQgetisnull(r, i, 0) ? "<null>" : PQgetvalue(r, i, 0));
-        } else {
+        const std::vector<std::string> out = first_column(r);
+        if (!r || PQresultStatus(r) != PGRES_TUPLES_OK)
             ADD_FAILURE() << "admin query failed: " << PQerrorMessage(conn_) << "\n" << sql;
-        }
         PQclear(r);
         return out;
     }
@@ -123,10 +119,8 @@ public:
     // column() of one statement with bound parameters, as value() below.
     template <class... Params>
     std::vector<std::string> column(const std::string& sql, const Params&... params) {
-        std::vector<std::string> out;
         PGresult* r = statement(sql, 0, {param_of(params)...});
-        if (r && PQresultStatus(r) == PGRES_TUPLES_OK)
-            for (int i = 0; i < PQntuples(r); ++i) out.push_back(PQgetisnull(r, i, 0) ? "<null>" : PQgetvalue(r, i, 0));
+        const std::vector<std::string> out = first_column(r);
         PQclear(r);
         return out;
     }
@@ -261,6 +255,15 @@ private:
         if (!r || (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK))
             ADD_FAILURE() << "admin statement failed: " << PQerrorMessage(conn_) << "\n" << sql;
         return r;
+    }
+
+    // The first column of every row of a result (NULL as "<null>"); none
+    // when the statement failed.
+    static std::vector<std::string> first_column(const PGresult* r) {
+        std::vector<std::string> out;
+        if (r && PQresultStatus(r) == PGRES_TUPLES_OK)
+            for (int i = 0; i < PQntuples(r); ++i) out.push_back(PQgetisnull(r, i, 0) ? "<null>" : PQgetvalue(r, i, 0));
+        return out;
     }
 
     // The first column of the first row of one statement, in the format.

@@ -67,8 +67,8 @@ END $$;
 --                  any size, outside every table the routines bound.
 --   pg_logical_emit_message  writes a message of any size into the
 --                  server's write-ahead log.
--- CREATE DATABASE copies no database rights: a copy of this database
--- (made with it as the template) is given them again.
+-- CREATE DATABASE copies no rights on the database itself: a copy of this
+-- one (made with it as the template) needs this file run in it again.
 DO $$
 BEGIN
     EXECUTE pg_catalog.format('REVOKE TEMPORARY ON DATABASE %I FROM PUBLIC', pg_catalog.current_database());

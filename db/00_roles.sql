@@ -54,6 +54,37 @@ BEGIN
     END LOOP;
 END $$;
 
+-- What would outlast a station's session or fill the server beyond the
+-- file store's own bounds, taken from PUBLIC in this database (mero_owner's
+-- routines use none of it, so nobody is given it back):
+--   TEMPORARY      a temporary table is a catalog entry and a lock held to
+--                  the end of the session; thousands of them in one
+--                  transaction fill the server's shared lock table, and
+--                  every other session's next lock or connect fails. No
+--                  statement of a station makes one.
+--   large objects  the functions that make, open, write or remove one:
+--                  an object a station made would outlive its session, of
+--                  any size, outside every table the routines bound.
+--   pg_logical_emit_message  writes a message of any size into the
+--                  server's write-ahead log.
+-- CREATE DATABASE copies no rights on the database itself: a copy of this
+-- one (made with it as the template) needs this file run in it again.
+DO $$
+BEGIN
+    EXECUTE pg_catalog.format('REVOKE TEMPORARY ON DATABASE %I FROM PUBLIC', pg_catalog.current_database());
+END $$;
+DO $$
+DECLARE f regprocedure;
+BEGIN
+    FOR f IN SELECT p.oid FROM pg_catalog.pg_proc p
+              WHERE p.pronamespace = 'pg_catalog'::regnamespace
+                AND p.proname = ANY (ARRAY['lo_create', 'lo_creat', 'lo_from_bytea', 'lo_import', 'lo_export',
+                                           'lo_open', 'lowrite', 'lo_put', 'lo_truncate', 'lo_truncate64',
+                                           'lo_unlink', 'pg_logical_emit_message']) LOOP
+        EXECUTE pg_catalog.format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC', f);
+    END LOOP;
+END $$;
+
 -- The record link's client: dblink, which only a superuser installs, in a
 -- schema of its own that only mero_owner may use.
 CREATE SCHEMA IF NOT EXISTS mero_link AUTHORIZATION mero_owner;

@@ -52,7 +52,8 @@
 -- out (the code, the width of the number) comes from the database's own
 -- tables. Each record names the login that asked (session_user) and where
 -- it connected from (inet_client_addr(), NULL on a local socket), taken by
--- the server, beside the MAC and IP the station says are its own. Neither they nor the link are executable by mero_station.
+-- the server, beside the MAC and IP the station says are its own. Neither
+-- the recording routines nor the link are executable by mero_station.
 
 DO $$
 BEGIN

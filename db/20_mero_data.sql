@@ -7,6 +7,12 @@
 -- and codes handed out). Every routine a station calls runs as mero_owner
 -- (SECURITY DEFINER) with a pinned search_path: stations read and write
 -- none of these tables themselves.
+--
+-- Every record names the session that wrote it as the server knows it:
+-- `login` (session_user, the station's login: inside a SECURITY DEFINER
+-- routine current_user is the owner, session_user still the login) and
+-- `client_addr` (inet_client_addr(), NULL on a local socket), beside what
+-- the station says of itself (a MAC, an IP), which any station can say.
 
 CREATE SCHEMA mero_dorlep_dbc;
 CREATE SCHEMA mero_bootpin;
@@ -67,7 +73,9 @@ CREATE TABLE mero.report (
     deltamapver  int,
     simlock      int,
     bitmap       int,
-    sound        int
+    sound        int,
+    login        text NOT NULL,
+    client_addr  inet
 );
 
 -- The import's answer per IMEI (default 0, stored).
@@ -88,10 +96,11 @@ BEGIN
     IF r = 0 THEN
         INSERT INTO mero.report (imei_nr, pruefstatus, linie_staort, linie_typ, linie_nr, pruef_datum,
                                  sach_nr, sw_rel, comp_datum, simcard_nr, flash_nr, zpos, pcmacid,
-                                 stdmapver, provider, deltamapver, simlock, bitmap, sound)
+                                 stdmapver, provider, deltamapver, simlock, bitmap, sound, login, client_addr)
             VALUES (v_imei_nr, i_pruefstatus, v_linie_staort, v_linie_typ, i_linie_nr, d_pruef_datum,
                     v_sach_nr, v_sw_rel, d_comp_datum, v_simcard_nr, v_flash_nr, i_zpos, v_pcmacid,
-                    i_stdmapver, i_provider, i_deltamapver, i_simlock, i_bitmap, i_sound);
+                    i_stdmapver, i_provider, i_deltamapver, i_simlock, i_bitmap, i_sound,
+                    session_user, pg_catalog.inet_client_addr());
     END IF;
     RETURN r;
 END $$;
@@ -245,7 +254,9 @@ CREATE TABLE mero.add_data (
     var2          text,
     var3          text,
     var4          text,
-    var5          text
+    var5          text,
+    login         text NOT NULL,
+    client_addr   inet
 );
 -- Refusals per IMEI: the result and the message given back.
 CREATE TABLE mero.add_data_refusal (imei text PRIMARY KEY, result int NOT NULL, errmsg text);
@@ -266,10 +277,10 @@ BEGIN
     END IF;
     INSERT INTO mero.add_data (imei, nounlockcode, spunlockcode, simunlockcode, cpunlockcode,
                                nsunlockcode, mpunlockcode, bluetoothid, flashid, simcardid,
-                               var1, var2, var3, var4, var5)
+                               var1, var2, var3, var4, var5, login, client_addr)
         VALUES (i_imei, i_nounlockcode, i_spunlockcode, i_simunlockcode, i_cpunlockcode,
                 i_nsunlockcode, i_mpunlockcode, i_bluetoothid, i_flashid, i_simcardid,
-                i_var1, i_var2, i_var3, i_var4, i_var5);
+                i_var1, i_var2, i_var3, i_var4, i_var5, session_user, pg_catalog.inet_client_addr());
     result := 0;
 END $$;
 GRANT EXECUTE ON FUNCTION mero_orgtovikadddata.putdata(
@@ -279,12 +290,14 @@ GRANT EXECUTE ON FUNCTION mero_orgtovikadddata.putdata(
 
 -- Both routines record their call; the answer comes per laser id (default 0).
 CREATE TABLE mero.fbg_call (
-    id       bigserial PRIMARY KEY,
-    routine  text,
-    macadr   text,
-    laserid  text,
-    fbgid    text,
-    value    text
+    id          bigserial PRIMARY KEY,
+    routine     text,
+    macadr      text,
+    laserid     text,
+    fbgid       text,
+    value       text,
+    login       text NOT NULL,
+    client_addr inet
 );
 CREATE TABLE mero.fbg_answer (laserid text PRIMARY KEY, result int NOT NULL);
 
@@ -294,8 +307,8 @@ CREATE FUNCTION mero.fbg_record(p_routine text, p_mac text, p_laser text, p_fbg 
 RETURNS int LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
 DECLARE r int;
 BEGIN
-    INSERT INTO mero.fbg_call (routine, macadr, laserid, fbgid, value)
-        VALUES (p_routine, p_mac, p_laser, p_fbg, p_value);
+    INSERT INTO mero.fbg_call (routine, macadr, laserid, fbgid, value, login, client_addr)
+        VALUES (p_routine, p_mac, p_laser, p_fbg, p_value, session_user, pg_catalog.inet_client_addr());
     SELECT a.result INTO r FROM mero.fbg_answer a WHERE a.laserid = p_laser;
     RETURN coalesce(r, 0);
 END $$;

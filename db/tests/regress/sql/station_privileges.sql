@@ -1,7 +1,8 @@
 -- Every right a station login holds on the database, as the login itself
 -- sees it: any grant beyond these, or one of these taken away, shows here.
 -- The test run's own schema (mero_test) is left out; pg_catalog's routines
--- are listed only where they lock.
+-- are listed only where they take advisory locks or make what outlives the
+-- session. Then what the database's own refusals refuse, tried.
 \pset null '(null)'
 \pset format unaligned
 
@@ -46,9 +47,13 @@ SELECT p.oid::regprocedure AS routine, p.prosecdef AS runs_as_owner
    AND has_schema_privilege(p.pronamespace, 'USAGE') AND has_function_privilege(p.oid, 'EXECUTE')
  ORDER BY p.oid::regprocedure::text;
 
--- pg_catalog's locking routines: none.
+-- pg_catalog's routines that take advisory locks, work on large objects or
+-- write into the server's log: only the large-object reads, which find no
+-- object a station could have made.
 SELECT p.oid::regprocedure FROM pg_proc p
- WHERE p.pronamespace = 'pg_catalog'::regnamespace AND p.proname LIKE 'pg\_%advisory\_%'
+ WHERE p.pronamespace = 'pg_catalog'::regnamespace
+   AND (p.proname LIKE 'pg\_%advisory\_%' OR p.proname ~ '^lo(_|read$|write$)'
+        OR p.proname = 'pg_logical_emit_message')
    AND has_function_privilege(p.oid, 'EXECUTE')
  ORDER BY p.oid::regprocedure::text;
 
@@ -57,7 +62,8 @@ SELECT s.srvname, has_server_privilege(s.oid, 'USAGE') FROM pg_foreign_server s 
 SELECT w.fdwname, has_foreign_data_wrapper_privilege(w.oid, 'USAGE') FROM pg_foreign_data_wrapper w ORDER BY 1;
 
 -- Every routine of the schema pins its search_path but those that must be
--- inlined into a station's statement: read and the helpers it calls.
+-- inlined into a station's statement: read and the four open_*() helpers
+-- inlined with it (span, which read calls, carries its SET).
 SELECT p.oid::regprocedure AS routine, p.prosecdef AS runs_as_owner, p.provolatile
   FROM pg_proc p
  WHERE p.pronamespace::regnamespace::text LIKE 'mero%'
@@ -65,3 +71,25 @@ SELECT p.oid::regprocedure AS routine, p.prosecdef AS runs_as_owner, p.provolati
                     WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e')
    AND NOT coalesce('search_path=pg_catalog, pg_temp' = ANY (p.proconfig), false)
  ORDER BY p.oid::regprocedure::text;
+
+-- Refused: every kind of temporary object (the message names the database,
+-- here the test's own copy), a large object, a message into the log.
+\set VERBOSITY terse
+DO $$
+DECLARE s text;
+BEGIN
+    FOREACH s IN ARRAY ARRAY['CREATE TEMP TABLE station_scratch (n int)',
+                             'CREATE TEMP VIEW station_view AS SELECT 1 AS n',
+                             'CREATE TEMP SEQUENCE station_seq'] LOOP
+        BEGIN
+            EXECUTE s;
+            RAISE NOTICE '%: made', s;
+        EXCEPTION WHEN insufficient_privilege THEN
+            RAISE NOTICE '%: %', s, replace(SQLERRM, current_database(), '<this database>');
+        END;
+    END LOOP;
+END $$;
+SELECT lo_from_bytea(0, '\x00');
+SELECT lo_create(0);
+SELECT lo_open(0, 131072);
+SELECT pg_logical_emit_message(false, 'station', 'note');

@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                    -1017, "role \"{user}\" does not exist"},
         RefusalRow{"UnknownDatabase",
                    [](const std::string&, const std::string&) {
-                       return Login{pgtest::station_login(), "", "no_such_database"};
+                       return Login{pgtest::station_login(), "secret", "no_such_database"};
                    },
                    -12154, "database \"no_such_database\" does not exist"},
         RefusalRow{"NoServer",

@@ -24,13 +24,14 @@ CREATE VIEW mero.bas_meltex AS
     SELECT sprach_nr, nr, text FROM mero.bas_meltex_row;
 GRANT SELECT ON mero.bas_meltex TO mero_station;
 
+-- The texts of the registration's refusals (language 006): -2 the MAC is
+-- not registered, -3 and -5 the results a line gives a station it refuses.
+-- A result without a text here reaches the station as "getErrorText()
+-- couldn't find text for error <result>!".
 INSERT INTO mero.bas_meltex_row VALUES
     ('006', 200002, 'Station unknown'),
     ('006', 200003, 'Station is locked'),
-    ('006', 200005, 'Station not released for this line'),
-    ('006', 200007, ''),
-    ('006', 200008, NULL),
-    ('001', 200009, 'Only in another language');
+    ('006', 200005, 'Station not released for this line');
 
 -- The registration: the answer for the station's MAC (-2: unknown). The
 -- other arguments are what the station says of itself; nothing keeps them

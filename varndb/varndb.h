@@ -128,6 +128,15 @@ typedef struct t_varn_orgTovikAddData {
 } t_varn_orgTovikAddData;
 
 /* ---- connection ---- */
+/* A session that the database server refuses, or no server, gives
+ * VARNDB_E_SESSION and "VaRndb.dll: db_connect returns <code>!", the code
+ * being the connection library's: -1017 login refused (wrong password,
+ * unknown login), -12154 unknown database, -12541 no server at the socket
+ * or address, -12500 any other refusal (a connection limit, a full server,
+ * a server starting up or shutting down). The server's own reason goes to
+ * the library's trace, which writes to standard error: each of its lines
+ * as "VaRndb.dll: db_connect refused (<code>): <reason>". The same holds
+ * for the reconnects that operations make by themselves. */
 VARNDB_API int varndb_Connect(const char* user, const char* password, const char* database, char* errText);
 /* Direct SQL: the connection library's result; remote objects: 0. */
 VARNDB_API int varndb_Disconnect(void);

@@ -5,6 +5,7 @@
 #include "errtext.h"
 #include "message_text.h"
 #include "registration.h"
+#include "session_open.h"
 #include "sql_session.h"
 
 #include <unistd.h>
@@ -14,7 +15,7 @@ std::string getErrorText(int code) { return varndb::message_text(code); }
 int VarndbCIclient::db_connect(const char* password, char* errText) {
     sql::lusken_disconnect();
     connected = false;
-    int r = sql::lusken_connect(user.c_str(), password, database.c_str());
+    int r = varndb::open_session(user.c_str(), password, database.c_str());
     if (r != 0) {
         varndb::put_text(errText, "VaRndb.dll: db_connect returns %d!", r);
         return VARNDB_E_SESSION;

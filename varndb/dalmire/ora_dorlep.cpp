@@ -5,6 +5,7 @@
 #include "errtext.h"
 #include "halden.h"
 #include "registration.h"
+#include "session_open.h"
 #include "varndb.h"
 
 #include <unistd.h>
@@ -48,7 +49,7 @@ void keepIdentity(const char* host, const char* mac, const char* ip) {
 
 int db_connect(char* errText) {
     ConnectionState& s = state();
-    int r = sql::lusken_connect(s.user, s.password, s.database);
+    int r = varndb::open_session(s.user, s.password, s.database);
     if (r != 0) {
         varndb::put_text(errText, "VaRndb.dll: db_connect returns %d!", r);
         return VARNDB_E_SESSION;

@@ -24,9 +24,17 @@ extern "C" {
  * left as they were). A longer official name is cut to 255 characters. */
 HALDEN_API int getHostData(char* name, char* ip);
 
-/* The hardware address of the first network adapter in index order that has
- * one (loopback and all-zero addresses skipped), as 12 lower-case hex
- * digits; twelve zeros when there is none. Always 0. */
+/* The station's MAC id: the hardware address of its network card, as 12
+ * lower-case hex digits. Always 0.
+ * Only adapters with an address count (loopback and all-zero addresses are
+ * skipped). Of these, in the order of their interface index:
+ *   1. the first with a device behind it (/sys/class/net/<name>/device
+ *      exists: a network card, not a bridge, tunnel, ifb, veth or dummy);
+ *   2. else the first that is up;
+ *   3. else (none has a device and none is up) the first at all;
+ *   4. else (no adapter has an address) twelve zeros.
+ * So a virtual adapter that comes or goes, or is taken up or down, does not
+ * change the MAC id of a station that has a network card. */
 HALDEN_API int getMACId(char* mac);
 
 #ifdef __cplusplus

@@ -3,6 +3,7 @@
 #include "corvane_fixture.h"
 
 #include "sql_session.h"
+#include "tests/trace_capture.h"
 
 #include <unistd.h>
 
@@ -59,12 +60,24 @@ TEST_P(CorvaneConnectFailure, LeavesNoClient) {
     const FailureRow& row = GetParam();
     row.prepare(*this);
     char err[256] = "junk";
-    const std::string database = std::string(row.name) == "SessionRefused" ? "no_such_db" : pgtest::database();
+    const bool refused = std::string(row.name) == "SessionRefused";
+    const std::string database = refused ? "no_such_db" : pgtest::database();
+    varndb_test::TraceCapture trace;
     EXPECT_EQ(varndb_Connect(user().c_str(), "secret", database.c_str(), err), row.result);
     std::string pattern = std::regex_replace(row.text, std::regex("@"), mac);
     EXPECT_TRUE(std::regex_match(err, std::regex(pattern))) << err;
     EXPECT_EQ(varndb_getInstance(), nullptr);
     EXPECT_FALSE(sql::session_open());
+    // Only a refused session has a reason of the server's to trace; the
+    // other failures say all in their text.
+    if (refused) {
+        ASSERT_EQ(trace.lines().size(), 1u) << trace.text();
+        EXPECT_TRUE(std::regex_match(trace.lines()[0], std::regex("VaRndb\\.dll: db_connect refused \\(-12154\\): "
+                                                                  ".*FATAL: +database \"no_such_db\" does not exist")))
+            << trace.text();
+    } else {
+        EXPECT_TRUE(trace.lines().empty()) << trace.text();
+    }
 }
 
 const char* const kDeadPort = "corbaloc::127.0.0.1:1/VarndbCI";

@@ -1,11 +1,15 @@
 // Connecting: the connect texts, the station's registration and its
 // refusals, the tracing switch, the sibling module and disconnecting.
 #include "dalmire_fixture.h"
+#include "scratch_dir.h"
+#include "tests/trace_capture.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
+#include <regex>
 
 namespace {
 
@@ -114,11 +118,115 @@ TEST_F(DalmireDb, LongMessageStaysInsideErrText) {
     EXPECT_EQ(err[256], '#');
 }
 
-TEST_F(DalmireDb, SessionRefused) {
+// A session the server refuses, or no server: the bare code in the text,
+// and the server's reason in the library's trace, on lines of their own.
+struct Login {
+    std::string user, password, database;
+};
+struct RefusalRow {
+    const char* name;
+    // The login to try; `noServer` is a folder where no server listens,
+    // `limited` a login of the test's own at its connection limit.
+    std::function<Login(const std::string& noServer, const std::string& limited)> login;
+    int code;
+    const char* reason;  // part of the server's reason; "{user}" stands for the user
+};
+void PrintTo(const RefusalRow& r, std::ostream* os) { *os << r.name; }
+
+class DalmireSessionRefused : public DalmireDb, public ::testing::WithParamInterface<RefusalRow> {
+protected:
+    void TearDown() override {
+        admin.exec("SET client_min_messages = warning; DROP ROLE IF EXISTS " + limited);
+        DalmireDb::TearDown();
+    }
+    const std::string limited = "st_full_" + std::to_string(getpid());
+};
+
+TEST_P(DalmireSessionRefused, BareCodeAndTheServersReasonTraced) {
+    const RefusalRow& row = GetParam();
+    testsupport::ScratchDir noServer("dalmire-no-server");
+    ASSERT_TRUE(noServer.ok());
+    ASSERT_TRUE(admin.exec("SET client_min_messages = warning; DROP ROLE IF EXISTS " + limited + "; CREATE ROLE " +
+                           limited + " LOGIN CONNECTION LIMIT 0 IN ROLE mero_station"));
+    const Login login = row.login(noServer.path(), limited);
+
+    varndb_test::TraceCapture trace;
     char err[256] = "junk";
-    EXPECT_EQ(varndb_Connect(user().c_str(), "", "no_such_database", err), VARNDB_E_SESSION);
-    EXPECT_STREQ(err, "VaRndb.dll: db_connect returns -12154!");
+    EXPECT_EQ(varndb_Connect(login.user.c_str(), login.password.c_str(), login.database.c_str(), err),
+              VARNDB_E_SESSION);
+    EXPECT_EQ(std::string(err), "VaRndb.dll: db_connect returns " + std::to_string(row.code) + "!");
     EXPECT_FALSE(dalmire::state().connected);
+    EXPECT_FALSE(sql::session_open());
+
+    ASSERT_FALSE(trace.lines().empty());
+    const std::string head = "VaRndb.dll: db_connect refused (" + std::to_string(row.code) + "): ";
+    for (const auto& line : trace.lines()) {
+        EXPECT_EQ(line.rfind(head, 0), 0u) << line;
+        EXPECT_GT(line.size(), head.size()) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    }
+    const std::string reason = std::regex_replace(row.reason, std::regex("\\{user\\}"), login.user);
+    EXPECT_NE(trace.text().find(reason), std::string::npos) << trace.text();
+    if (!login.password.empty()) {
+        EXPECT_EQ(trace.text().find(login.password), std::string::npos) << trace.text();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DalmireSessionRefused,
+    ::testing::Values(
+        // The test server asks only the schema's owner for a password.
+        RefusalRow{"WrongPassword",
+                   [](const std::string&, const std::string&) {
+                       return Login{"mero_owner", "not-the-owners-password", pgtest::database()};
+                   },
+                   -1017, "password authentication failed for user \"{user}\""},
+        RefusalRow{"UnknownLogin",
+                   [](const std::string&, const std::string&) {
+                       return Login{"no_such_login", "secret", pgtest::database()};
+                   },
+                   -1017, "role \"{user}\" does not exist"},
+        RefusalRow{"UnknownDatabase",
+                   [](const std::string&, const std::string&) {
+                       return Login{pgtest::station_login(), "secret", "no_such_database"};
+                   },
+                   -12154, "database \"no_such_database\" does not exist"},
+        RefusalRow{"NoServer",
+                   [](const std::string& noServer, const std::string&) {
+                       return Login{pgtest::station_login(), "secret", "host=" + noServer + " dbname=mero"};
+                   },
+                   -12541, "No such file or directory"},
+        RefusalRow{"ConnectionLimit",
+                   [](const std::string&, const std::string& limited) {
+                       return Login{limited, "secret", pgtest::database()};
+                   },
+                   -12500, "too many connections for role \"{user}\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DalmireDb, AcceptedSessionTracesNothing) {
+    varndb_test::TraceCapture trace;
+    char err[256] = "junk";
+    ASSERT_EQ(connect(err), 0) << err;
+    EXPECT_TRUE(trace.lines().empty()) << trace.text();
+}
+
+// A reconnect inside an operation goes the same way: its refusal is traced
+// too, though the operation's text says only that there is no connection.
+TEST_F(DalmireDb, RefusedAutoConnectTracesTheReason) {
+    ASSERT_EQ(connect(nullptr), 0);
+    varndb_Disconnect();
+    varndb_AutoDisconnect(1);
+    ASSERT_TRUE(admin.exec("ALTER DATABASE " + pgtest::database() + " CONNECTION LIMIT 0"));
+    varndb_test::TraceCapture trace;
+    char err[256] = "junk";
+    const int r = dalmire::connectionCheck(err, VARNDB_E_NOT_CONNECTED);
+    admin.exec("ALTER DATABASE " + pgtest::database() + " CONNECTION LIMIT -1");
+    EXPECT_EQ(r, VARNDB_E_SESSION);
+    EXPECT_STREQ(err, "VaRndb.dll: db_connect returns -12500!");
+    EXPECT_NE(trace.text().find("VaRndb.dll: db_connect refused (-12500): "), std::string::npos) << trace.text();
+    EXPECT_NE(trace.text().find("too many connections for database \"" + pgtest::database() + "\""),
+              std::string::npos)
+        << trace.text();
 }
 
 TEST_F(DalmireDb, DisconnectClosesTheSession) {

@@ -127,6 +127,17 @@ add_custom_target(installable DEPENDS ${PHONELINE_EXPORTED_LIBRARIES} ${PHONELIN
 # built against it and run (testsupport/install_check/run_check.sh).
 add_test(NAME install_check COMMAND ${PROJECT_SOURCE_DIR}/testsupport/install_check/run_check.sh
   ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/release)
-set_tests_properties(install_check PROPERTIES TIMEOUT 900)
+set_tests_properties(install_check PROPERTIES TIMEOUT 900 RESOURCE_LOCK phoneline_release)
 # Selected alone, it needs the Release tree rather than a target of this one.
 phoneline_test_targets(install_check "@release" "")
+# A station's first database program built against the same installed tree
+# and run on a database of its own (testsupport/install_check/run_database_check.sh);
+# one at a time with the check above, which brings the same Release tree up
+# to date.
+add_test(NAME install_database_check
+  COMMAND ${PROJECT_SOURCE_DIR}/testsupport/own_database --env ${PHONELINE_PG_STATE}
+          ${PROJECT_SOURCE_DIR}/testsupport/install_check/run_database_check.sh
+          ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/release)
+set_tests_properties(install_database_check PROPERTIES TIMEOUT 900 RESOURCE_LOCK phoneline_release
+  FIXTURES_REQUIRED phoneline_database)
+phoneline_test_targets(install_database_check "@release" "")

@@ -48,7 +48,9 @@ ROLLBACK;
 -- The second station's transaction, left open, driven through a link of
 -- the admin's, which the connections below are made beside.
 \c - :admin
-SELECT format('host=%s port=%s dbname=%s user=', current_setting('unix_socket_directories'), current_setting('port'),
+-- The connection string of this database (pg_catalog's format: an earlier
+-- check of this run plants one in public).
+SELECT pg_catalog.format('host=%s port=%s dbname=%s user=', current_setting('unix_socket_directories'), current_setting('port'),
               current_database()) AS to_db \gset
 SELECT mero_link.dblink_connect('hog', :'to_db' || :'other');
 SELECT mero_link.dblink_exec('hog', 'BEGIN');

@@ -13,7 +13,9 @@
 
 \c - :admin
 
-SELECT format('host=%s port=%s dbname=%s user=', current_setting('unix_socket_directories'), current_setting('port'),
+-- The connection string of this database (pg_catalog's format: an earlier
+-- check of this run plants one in public).
+SELECT pg_catalog.format('host=%s port=%s dbname=%s user=', current_setting('unix_socket_directories'), current_setting('port'),
               current_database()) AS to_db \gset
 INSERT INTO mero.imei_file VALUES ('350000000000061', 'CAL', 'old.bin', '\x0a0b');
 SELECT mero_link.dblink_connect('a', :'to_db' || :'station');

@@ -64,16 +64,16 @@
 -- drains over later calls and never makes one fail. A sweep never removes
 -- a version that its own transaction superseded: until that transaction
 -- commits, the version is the file that other stations fetch; it goes at a
--- later sweep. A version that a transaction made and replaced itself
--- (newFile twice in one transaction) was never seen by anyone and goes at
--- once. A sweep takes a listed version's row lock (skipping those that
+-- later sweep. A version that a transaction made and replaced or removed
+-- itself (newFile or deleteFile of the file again in that transaction) was
+-- never seen by anyone and goes at once. A sweep takes a listed version's row lock (skipping those that
 -- another sweep has taken) and the version's lock only for the moment of
 -- looking that no reader holds it: a reader that pins it after that finds
 -- the head moved on. So no sweep waits, and no fetch waits for one. Under
 -- REPEATABLE READ or SERIALIZABLE no sweep runs (its snapshot may list
 -- versions that another sweep has removed since): the list waits for the
 -- next sweep at READ COMMITTED.
-
+--
 -- Session state. The file open for reading (mode, version) and the
 -- position in it are settings of the session, not rows: reading a file
 -- changes nothing in the database, so the caller's transaction ends after

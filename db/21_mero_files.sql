@@ -17,27 +17,62 @@
 -- head at the new version; a ROLLBACK leaves the head, and so the old file,
 -- as it was. Nothing of an upload is visible to others before its COMMIT.
 --
--- Storing is serialised per (IMEI, file type): newFile takes a transaction
--- lock on the pair, so a second station storing the same file waits until
--- the first one's transaction ends and then replaces the whole file at its
--- own COMMIT. The head of one upload never names the parts of another.
--- The wait is bounded: newFile and deleteFile wait at most 10 seconds for
--- the lock (their own lock_timeout, which no session setting changes), then
--- give up with result 10 and "File of type T for IMEI I is being stored by
--- another station", so a station whose upload froze holds up the others
--- for that long and no longer.
+-- Storing is serialised per (IMEI, file type): newFile and deleteFile take
+-- a transaction lock on the pair, so a second station storing the same file
+-- waits until the first one's transaction ends and then replaces the whole
+-- file at its own COMMIT. The head of one upload never names the parts of
+-- another. The wait is bounded: newFile and deleteFile wait at most 10
+-- seconds for the lock (their own lock_timeout, which no session setting
+-- changes), then give up with result 10 and "File of type T for IMEI I is
+-- being stored by another station". A deleteFile of a file that is not
+-- stored answers 8 before it takes any lock.
+--
+-- One file per transaction. The library stores or removes one file per
+-- transaction, so a transaction holds the store lock of one (IMEI, file
+-- type) at most: newFile or deleteFile of another file in it is refused
+-- with result 12, before any lock is taken. The file a transaction holds
+-- is a row of mero.imei_file_store_hold, one per backend, which only the
+-- routines write: a station cannot clear it as it could a setting of its
+-- session, and looking the row up costs one key, where counting the
+-- server's lock table would read all of it. (Without this bound one
+-- transaction could take a lock for every IMEI it names and fill the
+-- server's shared lock table, and every other connection would fail.)
 --
 -- Fetching. openFile pins the version it finds with a shared session lock
 -- on that version and reads only its parts until closeFile: a file replaced
 -- or deleted in the meantime is still delivered whole, as the version that
--- was current at the open. A superseded version (replaced or deleted) is
--- listed in mero.imei_file_superseded and its parts are removed by the next
--- closeFile of an upload or the next deleteFile of any station, once no
--- reader holds it; a version still pinned stays until a later one of those.
--- A version being removed is locked by the removing transaction: openFile
--- waits for it at most 10 seconds too, then gives up with result 11 and
--- "File of type T for IMEI I is being replaced or removed by another
--- station".
+-- was current at the open. openFile never waits: it tries the pin, and
+-- reads the head again after it, in a snapshot of its own; when the head
+-- has moved on (or the pin was refused) it starts over with the version the
+-- head names now, so it answers at once with the last committed version,
+-- also while another station's replacement or removal of the file is not
+-- yet committed. (Result 11, "File of type T for IMEI I is being replaced
+-- or removed by another station", is left for a head that moves on at each
+-- of 100 rounds.) That re-read is what keeps the file whole, and it sees
+-- later commits only at READ COMMITTED: a transaction at REPEATABLE READ
+-- or SERIALIZABLE keeps its first snapshot, in which a version removed
+-- since may still look current. openFile refuses those levels with result
+-- 13 and a text that names the level, rather than answer 0 for a file whose
+-- parts the next read no longer finds. (READ UNCOMMITTED is READ COMMITTED
+-- on this server, and is taken.)
+--
+-- Removal. A superseded version (replaced or deleted) is listed in
+-- mero.imei_file_superseded with the transaction that superseded it. Its
+-- parts are removed by a later sweep: newFile, the closeFile of an upload
+-- and deleteFile each remove at most 8 listed versions, oldest first, of
+-- those that no session has pinned, looking at 64 at most; a longer list
+-- drains over later calls and never makes one fail. A sweep never removes
+-- a version that its own transaction superseded: until that transaction
+-- commits, the version is the file that other stations fetch; it goes at a
+-- later sweep. A version that a transaction made and replaced or removed
+-- itself (newFile or deleteFile of the file again in that transaction) was
+-- never seen by anyone and goes at once. A sweep takes a listed version's row lock (skipping those that
+-- another sweep has taken) and the version's lock only for the moment of
+-- looking that no reader holds it: a reader that pins it after that finds
+-- the head moved on. So no sweep waits, and no fetch waits for one. Under
+-- REPEATABLE READ or SERIALIZABLE no sweep runs (its snapshot may list
+-- versions that another sweep has removed since): the list waits for the
+-- next sweep at READ COMMITTED.
 --
 -- Session state. The file open for reading (mode, version) and the
 -- position in it are settings of the session, not rows: reading a file
@@ -69,6 +104,8 @@ CREATE TABLE mero.imei_file_head (
     filetype text NOT NULL,
     filename text NOT NULL,
     version  bigint NOT NULL,
+    -- The transaction that stored this version.
+    xact     xid8 NOT NULL DEFAULT pg_catalog.pg_current_xact_id(),
     PRIMARY KEY (imei, filetype)
 );
 
@@ -81,8 +118,23 @@ CREATE TABLE mero.imei_file_part (
     PRIMARY KEY (version, off)
 );
 
--- Versions no head names any more, whose parts wait for removal.
-CREATE TABLE mero.imei_file_superseded (version bigint PRIMARY KEY);
+-- Versions no head names any more, whose parts wait for removal, and the
+-- transaction that superseded each.
+CREATE TABLE mero.imei_file_superseded (
+    version bigint PRIMARY KEY,
+    xact    xid8 NOT NULL DEFAULT pg_catalog.pg_current_xact_id()
+);
+
+-- The file whose store lock a backend's transaction holds: one row per
+-- backend process id, written by the transaction that took the lock and
+-- overwritten by the next one of that process id. Only the backend itself
+-- reads or writes its row, so no session ever waits for another's.
+CREATE TABLE mero.imei_file_store_hold (
+    backend  int PRIMARY KEY,
+    xact     xid8 NOT NULL,
+    imei     text NOT NULL,
+    filetype text NOT NULL
+);
 
 -- The uploads in progress, one at most per backend: the version newFile
 -- made, and the backend and the transaction that made it. A row outlives
@@ -123,6 +175,39 @@ EXCEPTION WHEN lock_not_available THEN
     RETURN pg_catalog.format('File of type %s for IMEI %s is being stored by another station', p_filetype, p_imei);
 END $$;
 
+-- The store lock of (IMEI, file type) for the calling routine (its name
+-- leads the refusal's text): 0 when this transaction holds it (taken now,
+-- or earlier for the same file), 12 when the transaction already holds the
+-- lock of another file (nothing is taken), 10 when another station holds
+-- it past the wait.
+CREATE FUNCTION mero_imeifiles.claim_store(
+    p_routine text, p_imei text, p_filetype text, result OUT int, message OUT text)
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
+DECLARE held mero.imei_file_store_hold;
+BEGIN
+    SELECT * INTO held FROM mero.imei_file_store_hold h WHERE h.backend = pg_catalog.pg_backend_pid();
+    IF held.xact = pg_catalog.pg_current_xact_id_if_assigned() THEN
+        IF held.imei = p_imei AND held.filetype = p_filetype THEN
+            result := 0;
+        ELSE
+            result := 12;
+            message := pg_catalog.format(
+                '%s: this transaction already stores or removes the file of type %s for IMEI %s '
+                '(one file per transaction)', p_routine, held.filetype, held.imei);
+        END IF;
+        RETURN;
+    END IF;
+    message := mero_imeifiles.lock_store(p_imei, p_filetype);
+    IF message IS NOT NULL THEN
+        result := 10;
+        RETURN;
+    END IF;
+    INSERT INTO mero.imei_file_store_hold AS h
+        VALUES (pg_catalog.pg_backend_pid(), pg_catalog.pg_current_xact_id(), p_imei, p_filetype)
+        ON CONFLICT (backend) DO UPDATE SET xact = EXCLUDED.xact, imei = EXCLUDED.imei, filetype = EXCLUDED.filetype;
+    result := 0;
+END $$;
+
 CREATE VIEW mero.imei_file AS
     SELECT h.imei, h.filetype, h.filename,
            coalesce((SELECT pg_catalog.string_agg(p.data, ''::bytea ORDER BY p.off) FROM mero.imei_file_part p
@@ -130,14 +215,21 @@ CREATE VIEW mero.imei_file AS
       FROM mero.imei_file_head h;
 
 -- Points the head of (imei, filetype) at a new version (or removes it when
--- p_filename is NULL); the version it named before becomes superseded.
+-- p_filename is NULL); the version it named before becomes superseded. A
+-- version that this transaction stored itself is not listed but removed at
+-- once: no other session has seen it, and this one has it open for reading
+-- only when its open file's settings say so (then it is listed).
 CREATE FUNCTION mero_imeifiles.replace_head(p_imei text, p_filetype text, p_filename text, p_version bigint)
 RETURNS boolean LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
-DECLARE old bigint;
+DECLARE old bigint; old_xact xid8;
 BEGIN
-    DELETE FROM mero.imei_file_head WHERE imei = p_imei AND filetype = p_filetype RETURNING version INTO old;
-    IF old IS NOT NULL THEN
-        INSERT INTO mero.imei_file_superseded VALUES (old) ON CONFLICT DO NOTHING;
+    DELETE FROM mero.imei_file_head WHERE imei = p_imei AND filetype = p_filetype
+        RETURNING version, xact INTO old, old_xact;
+    IF old_xact = pg_catalog.pg_current_xact_id()
+       AND (mero_imeifiles.open_mode() <> 'r' OR mero_imeifiles.open_version() IS DISTINCT FROM old) THEN
+        DELETE FROM mero.imei_file_part WHERE version = old;
+    ELSIF old IS NOT NULL THEN
+        INSERT INTO mero.imei_file_superseded (version) VALUES (old) ON CONFLICT DO NOTHING;
     END IF;
     IF p_filename IS NOT NULL THEN
         INSERT INTO mero.imei_file_head VALUES (p_imei, p_filetype, p_filename, p_version);
@@ -145,17 +237,45 @@ BEGIN
     RETURN old IS NOT NULL;
 END $$;
 
--- Removes the parts of superseded versions that no session has pinned. A
--- version is taken with a transaction lock, so that no reader pins it while
--- its removal is not yet committed; one that a reader holds stays.
+-- How many listed versions one sweep removes at most, and how many it looks
+-- at to find them (those pinned by a reader are passed over).
+CREATE FUNCTION mero_imeifiles.sweep_batch() RETURNS int LANGUAGE sql IMMUTABLE
+    SET search_path = pg_catalog, pg_temp AS 'SELECT 8';
+CREATE FUNCTION mero_imeifiles.sweep_window() RETURNS int LANGUAGE sql IMMUTABLE
+    SET search_path = pg_catalog, pg_temp AS 'SELECT 64';
+
+-- Removes the parts of at most sweep_batch() superseded versions, oldest
+-- first, that no session has pinned, and unlists them. A version that this
+-- transaction superseded stays listed (others still fetch it until the
+-- COMMIT), and so does the one this session has open for reading. A listed
+-- version is taken by its row lock, which keeps another sweep off it until
+-- this transaction ends; that sweep passes it over instead of waiting. The
+-- version's own lock is held only while looking that no reader pins it: a
+-- version is listed only once its supersession committed, so a reader that
+-- pins it later finds the head naming another version and lets it go. Only
+-- at READ COMMITTED: a sweep at another level does nothing (a version that
+-- its snapshot lists may have been removed by a sweep committed since).
 CREATE FUNCTION mero_imeifiles.sweep() RETURNS void
 LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
-DECLARE v bigint;
+DECLARE v bigint; removed int := 0; reading bigint;
 BEGIN
-    FOR v IN SELECT s.version FROM mero.imei_file_superseded s LOOP
-        IF pg_catalog.pg_try_advisory_xact_lock(mero_imeifiles.version_lock_class(), mero_imeifiles.version_key(v)) THEN
+    IF pg_catalog.current_setting('transaction_isolation') NOT IN ('read committed', 'read uncommitted') THEN
+        RETURN;
+    END IF;
+    IF mero_imeifiles.open_mode() = 'r' THEN
+        reading := mero_imeifiles.open_version();
+    END IF;
+    FOR v IN SELECT s.version FROM mero.imei_file_superseded s
+              WHERE s.xact IS DISTINCT FROM pg_catalog.pg_current_xact_id_if_assigned()
+              ORDER BY s.version LIMIT mero_imeifiles.sweep_window()
+                FOR UPDATE SKIP LOCKED LOOP
+        CONTINUE WHEN v = reading;
+        IF pg_catalog.pg_try_advisory_lock(mero_imeifiles.version_lock_class(), mero_imeifiles.version_key(v)) THEN
+            PERFORM pg_catalog.pg_advisory_unlock(mero_imeifiles.version_lock_class(), mero_imeifiles.version_key(v));
             DELETE FROM mero.imei_file_part WHERE version = v;
             DELETE FROM mero.imei_file_superseded WHERE version = v;
+            removed := removed + 1;
+            EXIT WHEN removed >= mero_imeifiles.sweep_batch();
         END IF;
     END LOOP;
 END $$;
@@ -202,17 +322,15 @@ CREATE FUNCTION mero_imeifiles.open_lie() RETURNS int LANGUAGE sql STABLE
 
 -- Ends what the session has open: releases every version it has pinned and
 -- forgets its upload; true when an upload of the current transaction was
--- open.
+-- open. The pins are the only session-level advisory locks a station's
+-- session holds (a station may take none itself, and a sweep lets its own
+-- go at once), so releasing all of them releases every pin, whatever the
+-- session's settings say, without reading the server's lock table.
 CREATE FUNCTION mero_imeifiles.close_open() RETURNS boolean
 LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
-DECLARE k int; uploading boolean;
+DECLARE uploading boolean;
 BEGIN
-    FOR k IN SELECT l.objid::bigint::int FROM pg_catalog.pg_locks l
-              WHERE l.locktype = 'advisory' AND l.pid = pg_catalog.pg_backend_pid() AND l.objsubid = 2
-                AND l.classid = mero_imeifiles.version_lock_class() AND l.mode = 'ShareLock'
-                AND l.granted LOOP
-        PERFORM pg_catalog.pg_advisory_unlock_shared(mero_imeifiles.version_lock_class(), k);
-    END LOOP;
+    PERFORM pg_catalog.pg_advisory_unlock_all();
     WITH gone AS (DELETE FROM mero.imei_file_upload u WHERE u.backend = pg_catalog.pg_backend_pid()
                   RETURNING u.xact)
     SELECT pg_catalog.bool_or(g.xact = pg_catalog.pg_current_xact_id_if_assigned()) INTO uploading FROM gone g;
@@ -245,10 +363,11 @@ BEGIN
         v_errormessage := pg_catalog.format('newFile: file type %s is not accepted', v_filetype);
         RETURN;
     END IF;
-    -- Waits for another station storing the same file to end its transaction.
-    v_errormessage := mero_imeifiles.lock_store(v_imei, v_filetype);
-    IF v_errormessage IS NOT NULL THEN
-        result := 10;
+    -- Waits for another station storing the same file to end its
+    -- transaction; refused when this one stores or removes another file.
+    SELECT c.result, c.message INTO result, v_errormessage
+      FROM mero_imeifiles.claim_store('newFile', v_imei, v_filetype) c;
+    IF result <> 0 THEN
         RETURN;
     END IF;
     PERFORM mero_imeifiles.close_open();
@@ -257,7 +376,9 @@ BEGIN
     INSERT INTO mero.imei_file_upload (backend, version, xact)
         VALUES (pg_catalog.pg_backend_pid(), v, pg_catalog.pg_current_xact_id());
     PERFORM mero_imeifiles.set_open('w', v, NULL);
-    result := 0;
+    -- Versions superseded before: a station that replaces files over and
+    -- over without closeFile drains the list as it fills it.
+    PERFORM mero_imeifiles.sweep();
 END $$;
 
 -- Appends to the upload that newFile made in this transaction (its row,
@@ -310,8 +431,8 @@ LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE m text := mero_imeifiles.open_mode();
 BEGIN
     IF mero_imeifiles.close_open() THEN
-        -- The end of an upload: the version it replaces goes now unless
-        -- a reader holds it.
+        -- The end of an upload: earlier superseded versions go now unless
+        -- a reader holds them (the one it replaces goes at a later sweep).
         PERFORM mero_imeifiles.sweep();
     ELSIF m = '' THEN
         result := 5;
@@ -321,18 +442,25 @@ BEGIN
     result := 0;
 END $$;
 
--- Waits at most 10 seconds (its own lock_timeout) for a version that
--- another station's transaction is removing.
+-- Answers at once, with the version committed last (see "Fetching" above);
+-- refused at REPEATABLE READ and SERIALIZABLE.
 CREATE FUNCTION mero_imeifiles.openfile(
     v_imei text, v_filetype text, v_filename OUT text, v_errormessage OUT text, result OUT int)
-LANGUAGE plpgsql SECURITY DEFINER SET lock_timeout = '10s' SET search_path = pg_catalog, pg_temp AS $$
-DECLARE v bigint; again bigint;
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE v bigint; again bigint; level text := pg_catalog.current_setting('transaction_isolation');
 BEGIN
+    IF level NOT IN ('read committed', 'read uncommitted') THEN
+        result := 13;
+        v_errormessage := pg_catalog.format(
+            'openFile: a fetch needs a READ COMMITTED transaction, not %s', pg_catalog.upper(level));
+        RETURN;
+    END IF;
     PERFORM mero_imeifiles.close_open();
-    -- Pin the current version. A version becomes superseded before it can
-    -- be removed, and its removal holds the version's lock: when the head
-    -- still names the version once it is pinned, its parts stay.
-    LOOP
+    -- Pin the current version. A version is removed only once a committed
+    -- transaction superseded it, and a sweep looks that no pin is held
+    -- before it removes one: when the head, read after the pin in a
+    -- snapshot of its own, still names the version, its parts stay.
+    FOR round IN 1..100 LOOP
         SELECT h.version INTO v FROM mero.imei_file_head h WHERE h.imei = v_imei AND h.filetype = v_filetype;
         IF v IS NULL THEN
             result := 6;
@@ -340,23 +468,23 @@ BEGIN
                                                 coalesce(v_filetype, '<null>'), coalesce(v_imei, '<null>'));
             RETURN;
         END IF;
-        BEGIN
-            PERFORM pg_catalog.pg_advisory_lock_shared(mero_imeifiles.version_lock_class(),
-                                                       mero_imeifiles.version_key(v));
-        EXCEPTION WHEN lock_not_available THEN
-            result := 11;
-            v_errormessage := pg_catalog.format(
-                'File of type %s for IMEI %s is being replaced or removed by another station', v_filetype, v_imei);
-            RETURN;
-        END;
-        SELECT h.version, h.filename INTO again, v_filename FROM mero.imei_file_head h
-         WHERE h.imei = v_imei AND h.filetype = v_filetype;
-        EXIT WHEN again = v;
-        PERFORM pg_catalog.pg_advisory_unlock_shared(mero_imeifiles.version_lock_class(),
-                                                     mero_imeifiles.version_key(v));
+        IF pg_catalog.pg_try_advisory_lock_shared(mero_imeifiles.version_lock_class(),
+                                                  mero_imeifiles.version_key(v)) THEN
+            SELECT h.version, h.filename INTO again, v_filename FROM mero.imei_file_head h
+             WHERE h.imei = v_imei AND h.filetype = v_filetype;
+            IF again = v THEN
+                PERFORM mero_imeifiles.set_open('r', v, (SELECT c.read_length_lie FROM mero.imei_file_control c));
+                result := 0;
+                RETURN;
+            END IF;
+            PERFORM pg_catalog.pg_advisory_unlock_shared(mero_imeifiles.version_lock_class(),
+                                                         mero_imeifiles.version_key(v));
+        END IF;
     END LOOP;
-    PERFORM mero_imeifiles.set_open('r', v, (SELECT c.read_length_lie FROM mero.imei_file_control c));
-    result := 0;
+    v_filename := NULL;
+    result := 11;
+    v_errormessage := pg_catalog.format(
+        'File of type %s for IMEI %s is being replaced or removed by another station', v_filetype, v_imei);
 END $$;
 
 -- The bytes of a version from offset p_pos, at most p_want of them: the
@@ -428,19 +556,24 @@ CREATE FUNCTION mero_imeifiles.deletefile(
     v_imei text, v_filetype text, v_errormessage OUT text, result OUT int)
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
-    v_errormessage := mero_imeifiles.lock_store(v_imei, v_filetype);
-    IF v_errormessage IS NOT NULL THEN
-        result := 10;
-        RETURN;
+    -- A file that is not stored takes no lock (nor counts as this
+    -- transaction's one file); one removed while this call waited for the
+    -- lock answers the same.
+    IF EXISTS (SELECT FROM mero.imei_file_head h WHERE h.imei = v_imei AND h.filetype = v_filetype) THEN
+        SELECT c.result, c.message INTO result, v_errormessage
+          FROM mero_imeifiles.claim_store('deleteFile', v_imei, v_filetype) c;
+        IF result <> 0 THEN
+            RETURN;
+        END IF;
+        IF mero_imeifiles.replace_head(v_imei, v_filetype, NULL, NULL) THEN
+            PERFORM mero_imeifiles.sweep();
+            result := 0;
+            RETURN;
+        END IF;
     END IF;
-    IF NOT mero_imeifiles.replace_head(v_imei, v_filetype, NULL, NULL) THEN
-        result := 8;
-        v_errormessage := pg_catalog.format('deleteFile: no file of type %s for IMEI %s',
-                                 coalesce(v_filetype, '<null>'), coalesce(v_imei, '<null>'));
-        RETURN;
-    END IF;
-    PERFORM mero_imeifiles.sweep();
-    result := 0;
+    result := 8;
+    v_errormessage := pg_catalog.format('deleteFile: no file of type %s for IMEI %s',
+                             coalesce(v_filetype, '<null>'), coalesce(v_imei, '<null>'));
 END $$;
 
 INSERT INTO mero.imei_file_control DEFAULT VALUES;

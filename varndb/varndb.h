@@ -71,17 +71,30 @@ enum {
 };
 
 /* ---- results of the database that the interface names ---- */
-/* varndb_putFile, varndb_deleteFile: another station is storing the same
- * (IMEI, file type) and kept it longer than the database waits for it (10
- * seconds in the reference schema of db/); the text is "File of type T for
- * IMEI I is being stored by another station". Both back-ends pass it on
- * unchanged, as every result of the database or the server. */
+/* varndb_putFile, varndb_deleteFile: another station is storing or
+ * removing the same (IMEI, file type) in a transaction it has not ended, and
+ * kept it longer than the database waits for it (10 seconds in the
+ * reference schema of db/); the text is "File of type T for IMEI I is being
+ * stored by another station". Both back-ends pass it on unchanged, as every
+ * result of the database or the server. */
 #define VARNDB_FILE_BUSY 10
-/* varndb_getFile: another station's unfinished transaction is replacing or
- * removing the file being opened, for longer than the database waits for it
- * (10 seconds in db/); the text is "File of type T for IMEI I is being
- * replaced or removed by another station". */
+/* varndb_getFile: the file being opened was replaced or removed again each
+ * time the database looked (it never waits for another station: until a
+ * replacement or removal commits, a fetch gets the version committed
+ * before); the text is "File of type T for IMEI I is being replaced or
+ * removed by another station". */
 #define VARNDB_FILE_CHANGING 11
+/* The database's new-file and delete-file steps: the transaction already
+ * stores or removes another file (one file per transaction; each
+ * varndb_putFile and varndb_deleteFile ends its transaction, so only a
+ * caller of the routines themselves meets it); the text begins "newFile:"
+ * or "deleteFile:" and says "(one file per transaction)". */
+#define VARNDB_FILE_ONE_PER_TRANSACTION 12
+/* varndb_getFile: the session's transaction runs at REPEATABLE READ or
+ * SERIALIZABLE (a server's or database's default, say), where a fetch
+ * cannot be kept whole; the text is "openFile: a fetch needs a READ
+ * COMMITTED transaction, not REPEATABLE READ" (or SERIALIZABLE). */
+#define VARNDB_FILE_ISOLATION 13
 
 /* ---- records ---- */
 

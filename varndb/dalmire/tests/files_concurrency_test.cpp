@@ -1,7 +1,8 @@
 // The file store with two stations at once, interleaved step by step: a
 // fetch overlapping a replacement, a shorter replacement or a removal gets
 // one whole stored version; two uploads of one file end with one whole
-// file; a fetch leaves the station idle.
+// file; a fetch leaves the station idle; a station idling in its
+// transaction holds up no fetch, and an upload for the stated wait only.
 #include "files_fixture.h"
 
 #include <chrono>
@@ -71,6 +72,15 @@ protected:
         return admin.value("SELECT count(*) FROM mero.imei_file_part p WHERE NOT EXISTS "
                            "(SELECT FROM mero.imei_file_head h WHERE h.version = p.version)");
     }
+    // Store calls of a third station on a file of its own, which it stores
+    // empty and removes again: each call removes superseded versions that
+    // no reader holds (those superseded by transactions before it).
+    void storeCallsElsewhere() {
+        OtherStation elsewhere{"350000000000012", type};
+        ASSERT_TRUE(elsewhere.ok());
+        elsewhere.upload("elsewhere.bin", "");
+        elsewhere.remove();
+    }
 
     OtherStation other{imei, type};
     int pid = 0;
@@ -114,13 +124,16 @@ TEST_P(FetchDuringChange, BetweenTwoReadsGivesTheVersionOpened) {
 
     change(other);
     expectChanged();
+    // Later store calls leave the version alone while the fetch holds it.
+    storeCallsElsewhere();
     while (fetch.read(got) == 32000) {
     }
     EXPECT_TRUE(got == old) << got.size() << " bytes";
     EXPECT_EQ(fetch.close(), 0);
-    // The old version stays until a removal finds no reader holding it.
     EXPECT_NE(supersededParts(), "0");
+    // Once no reader holds it, the next store call removes it.
     other.upload("later.bin", content(10, 3));
+    storeCallsElsewhere();
     EXPECT_EQ(supersededParts(), "0");
 }
 
@@ -156,9 +169,13 @@ INSTANTIATE_TEST_SUITE_P(Rows, FetchDuringChange,
                                            ChangeRow{"Removal", 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FilesTogether, AReplacementWithoutAReaderRemovesTheOldVersionAtOnce) {
+// The transaction that replaces a version leaves it (others fetch it until
+// that commits); the next store call of any station removes it.
+TEST_F(FilesTogether, AReplacementWithoutAReaderRemovesTheOldVersionAtTheNextStoreCall) {
     other.upload("old.bin", content(70000, 1));
     other.upload("new.bin", content(40000, 2));
+    EXPECT_EQ(supersededParts(), "3");
+    storeCallsElsewhere();
     EXPECT_EQ(supersededParts(), "0");
     EXPECT_EQ(stored(imei, type), content(40000, 2));
 }
@@ -214,31 +231,54 @@ TEST_F(FrozenUpload, HoldsOtherStationsUpForTheStatedWaitOnly) {
     EXPECT_TRUE(stored(imei, type) == content(40000, 2));
 }
 
-// A station whose removal froze (its transaction open, the old version's
-// parts taken for removal) holds up a fetch of that file for the file
-// store's stated wait (10 s) and no longer: it fails with
-// VARNDB_FILE_CHANGING and says why. Once the removal ends, the fetch goes
-// through.
-class FrozenRemoval : public FilesTogether {};
+// A station idling in its transaction after it stored the file (closeFile
+// run) or removed it holds up no fetch of that file: the fetch gets the
+// file stored before, whole, at once. Another station's upload of the file
+// waits for the file store's stated wait (10 s) and no longer: it fails
+// with VARNDB_FILE_BUSY and says why. Once the idle transaction ends, the
+// upload goes through. (Each row is a suite of its own, so that the two
+// waits run side by side.)
+class IdleStation : public FilesTogether, public ::testing::WithParamInterface<bool> {
+protected:
+    // The other station's step, left uncommitted.
+    void idle() {
+        if (GetParam()) {
+            other.beginRemoval();
+        } else {
+            other.beginUpload("idle.bin", content(70000, 2));
+            other.closeUpload();
+        }
+    }
+};
 
-TEST_F(FrozenRemoval, HoldsAFetchUpForTheStatedWaitOnly) {
+TEST_P(IdleStation, HoldsUpNoFetchAndAnUploadForTheStatedWaitOnly) {
     using namespace std::chrono_literals;
     other.upload("old.bin", content(40000, 1));
-    other.beginRemoval();
+    idle();
     char err[256] = "";
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(varndb_getFile(imei.c_str(), type.c_str(), dir.c_str(), err), VARNDB_FILE_CHANGING);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(varndb_getFile(imei.c_str(), type.c_str(), dir.c_str(), err), 0) << err;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_TRUE(readLocal(dir + "/old.bin") == content(40000, 1));
+    EXPECT_EQ(sessionState(), "idle");
+
+    writeLocal(dir + "/mine.bin", content(50, 3));
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(varndb_putFile(imei.c_str(), type.c_str(), dir.c_str(), "mine.bin", err), VARNDB_FILE_BUSY);
     const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_STREQ(err, "File of type CAL for IMEI 350000000000011 is being replaced or removed by another station");
+    EXPECT_STREQ(err, "File of type CAL for IMEI 350000000000011 is being stored by another station");
     EXPECT_GE(waited, 10s);
     EXPECT_LT(waited, 15s);
-    EXPECT_FALSE(std::filesystem::exists(dir + "/old.bin"));
+    EXPECT_EQ(stored(imei, type), content(40000, 1));
     EXPECT_EQ(sessionState(), "idle");
 
     other.rollback();
-    EXPECT_EQ(varndb_getFile(imei.c_str(), type.c_str(), dir.c_str(), err), 0) << err;
-    EXPECT_TRUE(readLocal(dir + "/old.bin") == content(40000, 1));
+    EXPECT_EQ(varndb_putFile(imei.c_str(), type.c_str(), dir.c_str(), "mine.bin", err), 0) << err;
+    EXPECT_EQ(stored(imei, type), content(50, 3));
 }
+
+INSTANTIATE_TEST_SUITE_P(AfterCloseFile, IdleStation, ::testing::Values(false));
+INSTANTIATE_TEST_SUITE_P(AfterDeleteFile, IdleStation, ::testing::Values(true));
 
 // Two uploads of one IMEI's file at once: the other station has begun (not
 // committed) when this one's putFile starts; this one waits, then replaces
@@ -271,6 +311,7 @@ TEST_P(UploadsAtOnce, EndWithTheWholeLaterFile) {
     EXPECT_EQ(stored2.get(), 0);
     EXPECT_EQ(admin.value("SELECT filename FROM mero.imei_file"), "second.bin");
     EXPECT_TRUE(stored(imei, type) == content(row.secondSize, 2));
+    storeCallsElsewhere();
     EXPECT_EQ(supersededParts(), "0");
     EXPECT_EQ(sessionState(), "idle");
 

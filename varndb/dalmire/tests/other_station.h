@@ -36,6 +36,8 @@ public:
             if (chunk.size() < 32000) break;
         }
     }
+    // closeFile, left uncommitted.
+    void closeUpload() { EXPECT_EQ(db_.value("SELECT result FROM mero_imeifiles.closefile()"), "0"); }
     // closeFile and COMMIT.
     void finishUpload() {
         EXPECT_EQ(db_.value("SELECT result FROM mero_imeifiles.closefile()"), "0");

@@ -44,7 +44,7 @@ endfunction()
 
 add_library(phoneline_case_runner STATIC ${PROJECT_SOURCE_DIR}/testsupport/case_runner_main.cpp
   ${PROJECT_SOURCE_DIR}/testsupport/case_child.cpp)
-target_link_libraries(phoneline_case_runner PUBLIC GTest::gtest)
+target_link_libraries(phoneline_case_runner PUBLIC GTest::gtest scratch_dir)
 target_include_directories(phoneline_case_runner PUBLIC ${PROJECT_SOURCE_DIR}/testsupport)
 
 # The runner's own check: a fixture whose cases leak and crash on purpose.

@@ -42,6 +42,7 @@ constexpr char kPassed = 'p';     // a case passed (its name); the gap after it 
 constexpr char kFailed = 'f';     // a case failed (its name); the gap after it begins
 constexpr char kLeakCheck = 'l';  // the leak check begins
 constexpr char kExit = 'x';       // the child exits (its exit code)
+constexpr char kScratch = 's';    // a scratch folder was made (its path); no step
 
 int g_notes = -1;  // child side: the pipe's writing end
 
@@ -88,12 +89,17 @@ struct Progress {
   int ended = 0;       // cases that ended
   int failed = 0;      // of them, failed
   int exitCode = -1;   // the code the child noted as it exited (-1: none)
+  std::vector<std::string> scratch;  // the scratch folders the child made
   std::string pending;  // a line not yet whole
 
   void take(const char* bytes, size_t n, long deadlineSeconds) {
     pending.append(bytes, n);
     for (size_t eol; (eol = pending.find('\n')) != std::string::npos; pending.erase(0, eol + 1)) {
       const std::string text = eol > 2 ? pending.substr(2, eol - 2) : std::string();
+      if (pending[0] == kScratch) {
+        scratch.push_back(text);
+        continue;
+      }
       deadlineMs = nowMs() + deadlineSeconds * 1000;
       inCase = false;
       switch (pending[0]) {
@@ -211,11 +217,12 @@ void endLeftovers() {
   }
 }
 
-// Removes the case's scratch root with all it holds, also folders a case
-// left without write permission.
+// Removes a scratch folder the child left, with all it holds, also folders
+// in it left without write permission.
 void sweep(const std::string& root) {
   namespace fs = std::filesystem;
   std::error_code ec;
+  if (!fs::exists(fs::symlink_status(root, ec))) return;
   if (fs::remove_all(root, ec) != static_cast<std::uintmax_t>(-1) && !ec) return;
   for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
@@ -269,18 +276,9 @@ int awaitChild(pid_t pid, int notes, Progress& progress, long deadlineSeconds, b
 Outcome runInChild(const std::string& filter, int cases, int seed, long deadlineSeconds) {
   prepareParent();
   if (g_stop) raise(g_stop);
-  // The child's scratch folders (testing::TempDir(), which TEST_TMPDIR
-  // moves) go into a folder of its own, removed with the child: also those
-  // of a case ended before its destructors ran.
-  std::string root = testing::TempDir() + "phoneline-case.XXXXXX";
-  if (!mkdtemp(root.data())) {
-    std::perror(("mkdtemp " + root).c_str());
-    return {false, false, 0, "not started", {}};
-  }
   int notes[2];
   if (pipe2(notes, O_CLOEXEC) != 0) {
     std::perror("pipe2");
-    sweep(root);
     return {false, false, 0, "not started", {}};
   }
   std::fflush(stdout);
@@ -292,7 +290,6 @@ Outcome runInChild(const std::string& filter, int cases, int seed, long deadline
     std::perror("fork");
     close(notes[0]);
     close(notes[1]);
-    sweep(root);
     return {false, false, 0, "not started", {}};
   }
   if (pid == 0) {
@@ -302,9 +299,12 @@ Outcome runInChild(const std::string& filter, int cases, int seed, long deadline
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);
     for (const int sig : {SIGINT, SIGTERM, SIGHUP}) signal(sig, SIG_DFL);
-    setenv("TEST_TMPDIR", root.c_str(), 1);
     close(notes[0]);
     g_notes = notes[1];
+    // Each scratch folder the child makes is noted on the pipe
+    // (scratch_dir.h), so that the parent removes those still there after
+    // it: also those of a case ended before its destructors ran.
+    setenv("PHONELINE_SCRATCH_NOTES", (std::to_string(getpid()) + ":" + std::to_string(g_notes)).c_str(), 1);
     GTEST_FLAG_SET(filter, filter);
     if (seed != 0) {
       GTEST_FLAG_SET(shuffle, true);
@@ -323,7 +323,7 @@ Outcome runInChild(const std::string& filter, int cases, int seed, long deadline
   const int status = awaitChild(pid, notes[0], progress, deadlineSeconds, overdue);
   close(notes[0]);
   endLeftovers();
-  sweep(root);
+  for (const std::string& folder : progress.scratch) sweep(folder);
   if (g_stop) {
     signal(g_stop, SIG_DFL);
     raise(g_stop);

@@ -208,10 +208,11 @@ TEST(LeftBehind, AHangWithProcessesAndAScratchFolder) {
   waitForever();
 }
 
-// Passes, leaving its processes running and a folder of its own in the
-// scratch root (its ScratchDir's own folder goes with it).
+// Passes, leaving its processes running and its scratch folder, whose
+// destructor never runs (the case's process ends without running those of
+// static objects).
 TEST(LeftBehind, APassThatLeavesProcessesAndAFolder) {
-  std::string folder = testing::TempDir() + "left-behind.XXXXXX";
-  ASSERT_NE(mkdtemp(folder.data()), nullptr);
-  startProcessesAndNote(folder);
+  static const testsupport::ScratchDir kept("left-behind");
+  ASSERT_TRUE(kept.ok());
+  startProcessesAndNote(kept.path());
 }

@@ -125,19 +125,29 @@ add_custom_target(installable DEPENDS ${PHONELINE_EXPORTED_LIBRARIES} ${PHONELIN
 # The installed tree as a line's test programs meet it: the Release build of
 # <build>/release installed into a temporary prefix, two outside programs
 # built against it and run (testsupport/install_check/run_check.sh).
+# The Release tree is built ahead of it by an entry of its own, a fixture,
+# with two jobs that ctest counts among its parallel ones (PROCESSORS): a
+# plain ctest never builds it with every core beside the entries that keep
+# time. scripts/test builds it before ctest starts, so that this entry then
+# finds nothing to do.
+add_test(NAME release_build
+  COMMAND ${CMAKE_COMMAND} -E env JOBS=2 ${PROJECT_SOURCE_DIR}/scripts/build-release ${PROJECT_BINARY_DIR}/release)
+set_tests_properties(release_build PROPERTIES FIXTURES_SETUP phoneline_release PROCESSORS 2 TIMEOUT 1800
+  COST 100 FIXTURES_REQUIRED phoneline_user_files)
 add_test(NAME install_check COMMAND ${PROJECT_SOURCE_DIR}/testsupport/install_check/run_check.sh
   ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/release)
-set_tests_properties(install_check PROPERTIES TIMEOUT 900 RESOURCE_LOCK phoneline_release)
-# Selected alone, it needs the Release tree rather than a target of this one.
+set_tests_properties(install_check PROPERTIES TIMEOUT 300
+  FIXTURES_REQUIRED "phoneline_release;phoneline_user_files")
+# Selected alone, they need the Release tree rather than a target of this one.
+phoneline_test_targets(release_build "@release" "")
 phoneline_test_targets(install_check "@release" "")
 # A station's first database program built against the same installed tree
-# and run on a database of its own (testsupport/install_check/run_database_check.sh);
-# one at a time with the check above, which brings the same Release tree up
-# to date.
+# and run on a database of its own (testsupport/install_check/run_database_check.sh),
+# on the Release tree that the entry release_build brings up to date.
 add_test(NAME install_database_check
   COMMAND ${PROJECT_SOURCE_DIR}/testsupport/own_database --env ${PHONELINE_PG_STATE}
           ${PROJECT_SOURCE_DIR}/testsupport/install_check/run_database_check.sh
           ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/release)
-set_tests_properties(install_database_check PROPERTIES TIMEOUT 900 RESOURCE_LOCK phoneline_release
-  FIXTURES_REQUIRED phoneline_database)
+set_tests_properties(install_database_check PROPERTIES TIMEOUT 300
+  FIXTURES_REQUIRED "phoneline_database;phoneline_release;phoneline_user_files")
 phoneline_test_targets(install_database_check "@release" "")

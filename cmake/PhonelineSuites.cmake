@@ -15,7 +15,8 @@
 #      PHONELINE_TEST_INCLUDE (the file that sets these),
 #      PHONELINE_TEST_PROPERTIES (a list of ctest property/value pairs),
 #      PHONELINE_TEST_LAUNCHER (a command and its arguments that the binary runs
-#      under, as a list, or empty).
+#      under, as a list, or empty), PHONELINE_TEST_FIXTURES (the ctest fixtures
+#      each entry requires, as a list).
 if(NOT EXISTS "${PHONELINE_TEST_BINARY}")
   if(NOT PHONELINE_LIST_ONLY)
     add_test("${PHONELINE_TEST_NAME}:NOT_BUILT" "${PHONELINE_TEST_BINARY}")
@@ -58,7 +59,7 @@ if(NOT EXISTS "${PHONELINE_TEST_LIST}" OR
     if(suite)
       string(APPEND body "add_test(\"${PHONELINE_TEST_NAME}:${suite}\" ${launcher}\"${PHONELINE_TEST_BINARY}\" \"--suite=${suite}\")\n")
       string(APPEND body "math(EXPR limit \"(4 * ${cases} + 3) * \${deadline}\")\n")
-      string(APPEND body "set_tests_properties(\"${PHONELINE_TEST_NAME}:${suite}\" PROPERTIES \${PHONELINE_TEST_PROPERTIES} TIMEOUT \${limit})\n")
+      string(APPEND body "set_tests_properties(\"${PHONELINE_TEST_NAME}:${suite}\" PROPERTIES \${PHONELINE_TEST_PROPERTIES} TIMEOUT \${limit} FIXTURES_REQUIRED \"\${PHONELINE_TEST_FIXTURES}\")\n")
       set(suite "")
     endif()
     if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")

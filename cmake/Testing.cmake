@@ -20,6 +20,21 @@ function(phoneline_test_targets entry needs list)
   file(APPEND ${PHONELINE_TEST_TARGETS} "${entry}|${needs}|${list}|${sources}\n")
 endfunction()
 
+# What a test run leaves as it found it (testsupport/user_files): the
+# station's trace folder of the build tree and the folders the entries run
+# in, looked at before the first entry and after the last. Every entry
+# requires the fixture, so that the two looks are around them all, however
+# many run side by side.
+set(PHONELINE_USER_FILES_STATE ${CMAKE_BINARY_DIR}/test-user-files/before)
+add_test(NAME user_files_before
+  COMMAND ${PROJECT_SOURCE_DIR}/testsupport/user_files before ${CMAKE_BINARY_DIR} ${PHONELINE_USER_FILES_STATE})
+add_test(NAME user_files_after
+  COMMAND ${PROJECT_SOURCE_DIR}/testsupport/user_files after ${CMAKE_BINARY_DIR} ${PHONELINE_USER_FILES_STATE})
+set_tests_properties(user_files_before PROPERTIES FIXTURES_SETUP phoneline_user_files)
+set_tests_properties(user_files_after PROPERTIES FIXTURES_CLEANUP phoneline_user_files)
+phoneline_test_targets(user_files_before "" "")
+phoneline_test_targets(user_files_after "" "")
+
 # The test run's database server, a ctest fixture: started before the first
 # entry that needs it (FIXTURES_REQUIRED phoneline_database), stopped after
 # the last, so that plain ctest runs any entry. Its settings go to a state
@@ -29,8 +44,10 @@ add_test(NAME test_database_start
   COMMAND ${PROJECT_SOURCE_DIR}/testsupport/test_database start ${PHONELINE_PG_STATE})
 add_test(NAME test_database_stop
   COMMAND ${PROJECT_SOURCE_DIR}/testsupport/test_database stop ${PHONELINE_PG_STATE})
-set_tests_properties(test_database_start PROPERTIES FIXTURES_SETUP phoneline_database TIMEOUT 300)
-set_tests_properties(test_database_stop PROPERTIES FIXTURES_CLEANUP phoneline_database TIMEOUT 120)
+set_tests_properties(test_database_start PROPERTIES FIXTURES_SETUP phoneline_database TIMEOUT 300
+  FIXTURES_REQUIRED phoneline_user_files)
+set_tests_properties(test_database_stop PROPERTIES FIXTURES_CLEANUP phoneline_database TIMEOUT 120
+  FIXTURES_REQUIRED phoneline_user_files)
 phoneline_test_targets(test_database_start "" "")
 phoneline_test_targets(test_database_stop "" "")
 
@@ -38,13 +55,13 @@ phoneline_test_targets(test_database_stop "" "")
 # command on a database of its own (testsupport/own_database).
 function(phoneline_database_test name)
   add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/testsupport/own_database --env ${PHONELINE_PG_STATE} ${ARGN})
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED phoneline_database)
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "phoneline_database;phoneline_user_files")
   phoneline_test_targets(${name} "" "")
 endfunction()
 
 add_library(phoneline_case_runner STATIC ${PROJECT_SOURCE_DIR}/testsupport/case_runner_main.cpp
   ${PROJECT_SOURCE_DIR}/testsupport/case_child.cpp)
-target_link_libraries(phoneline_case_runner PUBLIC GTest::gtest)
+target_link_libraries(phoneline_case_runner PUBLIC GTest::gtest scratch_dir)
 target_include_directories(phoneline_case_runner PUBLIC ${PROJECT_SOURCE_DIR}/testsupport)
 
 # The runner's own check: a fixture whose cases leak and crash on purpose.
@@ -55,7 +72,7 @@ if(PHONELINE_SANITIZE)
     COMMAND ${PROJECT_SOURCE_DIR}/testsupport/runner_check/run_check.sh
             $<TARGET_FILE:case_runner_fixture>)
   # Bounded: a hang of the runner itself fails the check in minutes.
-  set_tests_properties(case_runner_check PROPERTIES COST 50 TIMEOUT 300)
+  set_tests_properties(case_runner_check PROPERTIES COST 50 TIMEOUT 300 FIXTURES_REQUIRED phoneline_user_files)
   phoneline_test_targets(case_runner_check case_runner_fixture "")
 endif()
 
@@ -75,6 +92,7 @@ function(phoneline_test name)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   set(props ${T_PROPERTIES})
+  set(fixtures phoneline_user_files)
   set(launcher "")
   if(T_OWN_NETWORK)
     string(REPLACE ";" "," ports "${T_OWN_NETWORK}")
@@ -84,7 +102,8 @@ function(phoneline_test name)
     list(APPEND launcher ${PROJECT_SOURCE_DIR}/testsupport/own_database --env ${PHONELINE_PG_STATE})
     # The database suites are the longest; started first, they do not hold
     # up the end of a run whose ctest has no timings of an earlier one.
-    list(APPEND props FIXTURES_REQUIRED phoneline_database COST 100)
+    list(APPEND fixtures phoneline_database)
+    list(APPEND props COST 100)
   endif()
   list(TRANSFORM T_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
   phoneline_test_targets(${name}: ${name} ${list_file} ${T_SOURCES})
@@ -96,6 +115,7 @@ set(PHONELINE_TEST_LIST \"${list_file}\")
 set(PHONELINE_TEST_INCLUDE \"${include_file}\")
 set(PHONELINE_TEST_PROPERTIES ${props})
 set(PHONELINE_TEST_LAUNCHER \"${launcher}\")
+set(PHONELINE_TEST_FIXTURES \"${fixtures}\")
 include(\"${PHONELINE_SUITES_SCRIPT}\")
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
@@ -104,7 +124,8 @@ include(\"${PHONELINE_SUITES_SCRIPT}\")
     # in the machine's network: its own network keeps them free.
     add_test(NAME ${name}:BesideBusyPorts
       COMMAND hold_ports ${ports} ${PROJECT_SOURCE_DIR}/testsupport/own_network ${ports} $<TARGET_FILE:${name}>)
-    set_tests_properties(${name}:BesideBusyPorts PROPERTIES COST 50 ${T_PROPERTIES})
+    set_tests_properties(${name}:BesideBusyPorts PROPERTIES COST 50 ${T_PROPERTIES}
+      FIXTURES_REQUIRED phoneline_user_files)
     phoneline_test_targets(${name}:BesideBusyPorts "${name};hold_ports" "")
   endif()
   add_custom_command(TARGET ${name} POST_BUILD
@@ -148,5 +169,6 @@ add_executable(exports_check ${PROJECT_SOURCE_DIR}/testsupport/exports_main.cpp)
 target_include_directories(exports_check PRIVATE ${PROJECT_SOURCE_DIR}/testsupport)
 function(phoneline_exports_test lib)
   add_test(NAME ${lib}_exports COMMAND exports_check $<TARGET_FILE:${lib}> ${ARGN})
+  set_tests_properties(${lib}_exports PROPERTIES FIXTURES_REQUIRED phoneline_user_files)
   phoneline_test_targets(${lib}_exports "${lib};exports_check" "")
 endfunction()

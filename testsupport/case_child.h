@@ -11,6 +11,16 @@
 // step that hung. The parent also counts the cases that ended: a child that
 // ends before all of them, whatever its exit status, or with a failed case
 // counted, fails.
+//
+// Nothing a child starts outlives it. The child runs in a process group of
+// its own, ended as a whole when the child ends or is ended; a process that
+// left the group (a server that made a session of its own) is taken over by
+// the parent once its own parent is gone, and ended too. The child notes
+// each scratch folder it makes (scratch_dir.h), and the parent removes those
+// still there after it: also those of a case ended before its destructors
+// ran.
+// Interrupted (SIGINT, SIGTERM, SIGHUP), the parent ends the child's group
+// and its leftovers first, then ends as the signal asks.
 #pragma once
 
 #include <string>

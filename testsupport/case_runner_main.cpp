@@ -25,6 +25,8 @@
 // longer than PHONELINE_CASE_TIMEOUT seconds (default 120) in one case (or in
 // the set-up before, the gap between or the leak check after the cases)
 // fails; a case that hung is named and the suite's other cases run apart.
+// A child takes with it the processes and the scratch folders its cases
+// started and left (case_child.h).
 // PHONELINE_IN_PROCESS=1 runs the selection in one process, in the order
 // declared, as plain GoogleTest would (useful under a debugger).
 #include <gtest/gtest.h>

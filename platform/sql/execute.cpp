@@ -16,13 +16,14 @@
 // query and after the last one, and what undoes the statement when a step
 // fails (also when a result does not fit its host variable):
 //
-//   alone           query varn_refuse                          nothing
-//   begins_guarded  BEGIN query SAVEPOINT varn_guard COMMIT    ROLLBACK
-//   begins_checked  BEGIN query SAVEPOINT check                ROLLBACK
-//   begins          BEGIN query                                ROLLBACK
-//   inside          RELEASE SAVEPOINT query                    ROLLBACK TO SAVEPOINT
+//   alone           query, varn_refuse                           nothing
+//   begins_guarded  BEGIN, query, SAVEPOINT, varn_guard, COMMIT  ROLLBACK
+//   begins_checked  BEGIN, query, SAVEPOINT, check               ROLLBACK
+//   begins          BEGIN, query                                 ROLLBACK
+//   inside          RELEASE SAVEPOINT, SAVEPOINT, query          ROLLBACK TO SAVEPOINT
 //
-// and their results move the session (Run::moved, Run::stopped):
+// where every SAVEPOINT is the statement's savepoint varn_stmt; and their
+// results move the session (Run::moved, Run::stopped):
 //   BEGIN        the transaction is open, no change known
 //   COMMIT       no transaction
 //   check        whether the transaction changed something: yes, the change

@@ -1,7 +1,9 @@
 // The operator program's commands on the simulated phone of COM1, in the
 // test's own process: virtual time, the panel loaded from Tamsel.uir where
 // the program finds it (its buttons bound to the program's callbacks), popups
-// answered from the queue, and the trace lines captured.
+// answered from the queue, and the trace lines captured. The program writes
+// its trace files where it runs: each case runs in a scratch folder of its
+// own.
 #pragma once
 
 #include "Tamsel.h"
@@ -12,11 +14,13 @@
 #include "pclock.h"
 #include "qmsl_ext_ftm.h"
 #include "qmsl_sim.h"
+#include "scratch_dir.h"
 #include "tracer_test.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -42,6 +46,8 @@ public:  // the case tables of the tests use the helpers too
     static constexpr unsigned kPort = 1;  // the COM port control's default
 
     void SetUp() override {
+        ASSERT_TRUE(scratch_.ok());
+        std::filesystem::current_path(scratch_.path());
         pclock::use_virtual_time(0);
         qmsl_sim::reset();
         tracer_test::reset();
@@ -58,6 +64,7 @@ public:  // the case tables of the tests use the helpers too
         tracer_test::reset();
         qmsl_sim::reset();
         pclock::use_real_time();
+        std::filesystem::current_path(started_in_);
     }
 
     static qmsl_sim::Phone& phone() { return qmsl_sim::phone(kPort); }
@@ -112,4 +119,8 @@ public:  // the case tables of the tests use the helpers too
 
     int panel_ = 0;
     static inline int current_panel_ = 0;
+
+private:
+    const std::filesystem::path started_in_ = std::filesystem::current_path();
+    testsupport::ScratchDir scratch_{"tamsel_station"};
 };

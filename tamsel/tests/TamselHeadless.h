@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -24,14 +25,20 @@ public:
 
     // Starts the program in `dir` (which must exist) with standard input
     // from /dev/null, standard output into dir/stdout.txt and standard error
-    // into dir/stderr.txt; `env` adds "NAME=value" entries. `command` is the
+    // into dir/stderr.txt; `env` adds "NAME=value" entries, in place of
+    // those of the same names in this process's environment. `command` is the
     // program and its arguments (a script that ends in exec of the program
     // keeps the process, so pid() is the program's).
     TamselHeadless(const std::filesystem::path& dir, const std::vector<std::string>& env = {},
                    std::vector<std::string> command = {TAMSEL_PROGRAM})
         : out_(dir / "stdout.txt") {
         std::vector<std::string> entries = env;
-        for (char** e = environ; *e; ++e) entries.emplace_back(*e);
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            if (std::none_of(env.begin(), env.end(), [&](const std::string& given) { return given.rfind(name, 0) == 0; }))
+                entries.push_back(entry);
+        }
         std::vector<char*> envp;
         for (std::string& e : entries) envp.push_back(e.data());
         envp.push_back(nullptr);

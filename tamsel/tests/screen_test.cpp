@@ -6,7 +6,6 @@
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -320,9 +319,14 @@ TEST_F(TamselOnScreen, ADialogHiddenInATerminalTooSmallTakesNoKey) {
     EXPECT_TRUE(tamsel_->wait_for_idle("Status: Write IMEI: FAILED - PromptPopup returns -1")) << tamsel_->screen();
 }
 
-// What a person's hands do at the station, with the real gaps between their
-// keys: a question takes no key in its first moments on the screen, and a
-// message takes no held key.
+// What a person's hands do at the station, with real gaps between their
+// keys, where the verdict holds with wide margins on a busy machine: a key
+// counts as typed when the program reads it, so only a gap far from the
+// rules' bounds gives the same verdict whatever the machine's stalls. A key
+// 50 ms into a question that takes keys after 400 ms is dropped, and a key
+// that stands alone answers. The rules about the gaps between keys (a quick
+// second tap, a held key's repeats, a scan) are proven exactly on virtual
+// time in the tests of the question's keys (platform/cvi).
 class TamselOnScreenHands : public TamselOnScreen {
 protected:
     // From FTM mode to the LED test.
@@ -336,28 +340,15 @@ protected:
 };
 PHONELINE_CASES_APART(TamselOnScreenHands);
 
-// A second tap 50 ms after the Enter that starts the test, or 150 ms after
-// the one that answers a question, answers nothing.
+// A second tap 50 ms after the Enter that starts the test answers nothing;
+// a lone press once the question takes keys answers it.
 TEST_F(TamselOnScreenHands, AQuickSecondTapAnswersNoLedQuestion) {
     switchOn();
     toLedTest();
     cvi_testing::keys_apart(*tamsel_, {"Enter", "Enter"}, 50);
-    EXPECT_TRUE(stillAsks("LED off?", "Display LED on?")) << tamsel_->screen();
-    cvi_testing::keys_apart(*tamsel_, {"Enter", "Enter"}, 150);
-    EXPECT_TRUE(stillAsks("Display LED on?", "Display LED off?")) << tamsel_->screen();
-}
-
-// Enter held on the LED test button: the terminal repeats it every 33 ms
-// after half a second, for longer than a question waits to be read. No
-// question is answered, also not by the last repeat.
-TEST_F(TamselOnScreenHands, AHeldEnterAnswersNoLedQuestion) {
-    switchOn();
-    toLedTest();
+    ASSERT_TRUE(stillAsks("LED off?", "Display LED on?")) << tamsel_->screen();
     tamsel_->keys("Enter");
-    ::poll(nullptr, 0, 500);
-    cvi_testing::keys_apart(*tamsel_, std::vector<std::string>(24, "Enter"), 33);
-    ::poll(nullptr, 0, 300);  // longer than a lone key waits to be taken
-    EXPECT_TRUE(stillAsks("LED off?", "Display LED on?")) << tamsel_->screen();
+    EXPECT_TRUE(tamsel_->wait_for(dialogRow("Display LED on?"))) << tamsel_->screen();
 }
 
 // A digit typed 50 ms after the Enter on Write IMEI is not taken; a scan,

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed tree as a line's test programs meet it. Installs the Release
-# build (scripts/build-release, which scripts/test brings up to date first)
-# into a temporary prefix, then:
+# build as it is (built by scripts/build-release: scripts/test and the ctest
+# entry release_build bring it up to date first) into a temporary prefix,
+# then:
 #   - nothing installed names the source or the build tree, and no test
 #     binary, test server or fixture is installed;
 #   - an outside program in C, built with pkg-config alone, and one in C++,
@@ -13,7 +14,10 @@
 set -euo pipefail
 src=$(cd "$1" && pwd -P)
 here=$(cd "$(dirname "$0")" && pwd -P)
-"$src/scripts/build-release" "$2" >/dev/null
+if [ ! -f "$2/CMakeCache.txt" ]; then
+  echo "install check: no Release tree in $2: build it with scripts/build-release" >&2
+  exit 1
+fi
 release=$(cd "$2" && pwd -P)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/phoneline-install.XXXXXX")

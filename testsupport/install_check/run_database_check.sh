@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A station's first database program as a newcomer builds it: the Release
-# build installed into a temporary prefix, first_database.c built against
+# build as it is (scripts/test and the ctest entry release_build bring it up
+# to date first) installed into a temporary prefix, first_database.c built against
 # it with pkg-config alone, the station's MAC registered with
 # scripts/line-database, then the program run as the test run's station
 # login on a copy of the test run's database (through own_database), from
@@ -11,7 +12,10 @@ set -euo pipefail
 src=$(cd "$1" && pwd -P)
 here=$(cd "$(dirname "$0")" && pwd -P)
 admin=${PHONELINE_PG_ADMIN:?run the tests through scripts/test}
-"$src/scripts/build-release" "$2" >/dev/null
+if [ ! -f "$2/CMakeCache.txt" ]; then
+  echo "first database check: no Release tree in $2: build it with scripts/build-release" >&2
+  exit 1
+fi
 release=$(cd "$2" && pwd -P)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/phoneline-first-db.XXXXXX")

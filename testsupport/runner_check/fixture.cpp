@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "case_runner.h"
+#include "scratch_dir.h"
 
-#include <cstdlib>
-#include <cstdint>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -161,3 +165,54 @@ TEST_F(ExitInTearDown, Fails) {
 }
 TEST_F(ExitInTearDown, Passes) { SUCCEED(); }
 TEST_F(ExitInTearDown, PassesToo) { SUCCEED(); }
+
+// Cases that start processes and make a scratch folder and leave them: one
+// process in the case's process group, and one that left it as a server
+// does (a session of its own, its parent gone). Their ids and the folder go
+// to the file PHONELINE_CHECK_NOTES names, as "<pid> <pid> <folder>".
+namespace {
+[[noreturn]] void waitForever() {
+  for (;;) pause();
+}
+
+void startProcessesAndNote(const std::string& folder) {
+  const char* notes = std::getenv("PHONELINE_CHECK_NOTES");
+  ASSERT_NE(notes, nullptr);
+  const pid_t inGroup = fork();
+  ASSERT_GE(inGroup, 0);
+  if (inGroup == 0) waitForever();
+  int ids[2];
+  ASSERT_EQ(pipe(ids), 0);
+  const pid_t starter = fork();
+  ASSERT_GE(starter, 0);
+  if (starter == 0) {
+    setsid();
+    const pid_t server = fork();
+    if (server == 0) waitForever();
+    (void)!write(ids[1], &server, sizeof server);
+    _exit(0);
+  }
+  pid_t server = -1;
+  ASSERT_EQ(read(ids[0], &server, sizeof server), static_cast<ssize_t>(sizeof server));
+  close(ids[0]);
+  close(ids[1]);
+  waitpid(starter, nullptr, 0);
+  std::ofstream(notes) << inGroup << " " << server << " " << folder << "\n";
+}
+}  // namespace
+
+TEST(LeftBehind, AHangWithProcessesAndAScratchFolder) {
+  const testsupport::ScratchDir scratch("left-behind");
+  ASSERT_TRUE(scratch.ok());
+  startProcessesAndNote(scratch.path());
+  waitForever();
+}
+
+// Passes, leaving its processes running and its scratch folder, whose
+// destructor never runs (the case's process ends without running those of
+// static objects).
+TEST(LeftBehind, APassThatLeavesProcessesAndAFolder) {
+  static const testsupport::ScratchDir kept("left-behind");
+  ASSERT_TRUE(kept.ok());
+  startProcessesAndNote(kept.path());
+}

@@ -10,7 +10,8 @@
 # its deadline while the other cases of its suite still run; a case that
 # ends its process, even with status 0, fails its suite and is named; shared
 # state and a leak only together each fail a run by themselves; a run
-# without a seed given takes a new one.
+# without a seed given takes a new one; a case, hung or passed, leaves no
+# process and no scratch folder behind.
 set -uo pipefail
 fixture=$1
 failures=0
@@ -27,7 +28,7 @@ refuse() {  # refuse <pattern> <output> <what>
 }
 
 # --- the cases that pass, fail, leak and crash ---------------------------------
-apart='-Order.*:Twenty/Hang.*:EarlyEnd.*:ExitInTearDown.*'
+apart='-Order.*:Twenty/Hang.*:EarlyEnd.*:ExitInTearDown.*:LeftBehind.*'
 output=$("$fixture" --gtest_filter="$apart" 2>&1)
 status=$?
 [ "$status" -ne 0 ] || fail "the fixture's run should fail"
@@ -139,6 +140,42 @@ expect "^\[  FAILED  \] Twenty/Hang\.Case/7 \(hung\)\$" "$output" "the hung case
 expect "20 case\(s\): 19 passed, 1 failed" "$output" "the other cases run apart"
 refuse "^\[       OK \] Twenty/Hang\.Case/7 " "$output" "the hung case run again"
 [ "$took" -lt 60 ] || fail "a hang with a deadline of 2 s took $took s"
+
+# --- what a case leaves behind --------------------------------------------------
+# The hang's deadline is real time, as the runner counts it on the machine's
+# clock (a hung case runs no clock of its own): 2 s keeps the check short.
+work=$(mktemp -d "${TMPDIR:-/tmp}/runner-check.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/scratch"
+for probe in AHangWithProcessesAndAScratchFolder APassThatLeavesProcessesAndAFolder; do
+  rm -f "$work/notes"
+  # Into a file: a process left behind would hold a pipe open.
+  PHONELINE_CASE_TIMEOUT=2 TEST_TMPDIR="$work/scratch" PHONELINE_CHECK_NOTES="$work/notes" \
+    "$fixture" --gtest_filter="LeftBehind.$probe" >"$work/output" 2>&1
+  status=$?
+  output=$(cat "$work/output")
+  case $probe in
+    AHang*)
+      [ "$status" -ne 0 ] || fail "$probe: the run passed"
+      expect "^\[  FAILED  \] LeftBehind\.$probe \(hung\)\$" "$output" "$probe: named as hung" ;;
+    *) [ "$status" -eq 0 ] || fail "$probe: exit status $status" ;;
+  esac
+  read -r in_group server folder <"$work/notes" 2>/dev/null || true
+  if [ -z "${folder:-}" ]; then
+    fail "$probe: the case noted no processes"
+    echo "$output"
+    continue
+  fi
+  for pid in "$in_group" "$server"; do
+    if kill -0 "$pid" 2>/dev/null; then
+      fail "$probe: process $pid still runs"
+      kill -KILL "$pid" 2>/dev/null
+    fi
+  done
+  [ ! -e "$folder" ] || fail "$probe: its folder $folder is still there"
+  left=$(ls -A "$work/scratch")
+  [ -z "$left" ] || fail "$probe: left in the scratch root: $left"
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "---- fixture output ----"

@@ -1,5 +1,6 @@
 #include "brannik_test.h"
 #include "case_runner.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,9 @@ TEST(Brannik, ALongPlannedTextIsCutToTheErrorBuffer) {
 }
 
 TEST(Brannik, LoadsTheItemsOfTheFileNamedByTheEnvironment) {
-    const std::string path = std::string(BRANNIK_TEST_DIR) + "/brannik_items.txt";
+    const testsupport::ScratchDir scratch("brannik");
+    ASSERT_TRUE(scratch.ok());
+    const std::string path = scratch.file("brannik_items.txt");
     std::ofstream(path) << "# station BO1\nStandort=BO1\r\n\nLineNr=7\nLineType=F\nSammelkarte=S30880-Q8400\n";
     setenv("BRANNIK_FILE", path.c_str(), 1);
     char err[256] = "", buf[128] = "";

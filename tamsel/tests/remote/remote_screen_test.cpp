@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -35,13 +36,18 @@ protected:
         std::ofstream(dir_ / "activate_quorl") << "";
     }
     // The station as README starts it, with the remote-control server on
-    // port 11111 and the marker file in its TMPDIR.
+    // port 11111 and the marker file in its TMPDIR, its trace files in the
+    // scratch folder. The script runs on the tree under test, whose build
+    // check finds nothing to do: with one job, and without a warnings
+    // setting of the caller's that would configure the tree again while
+    // other tests run.
     std::string command() const {
-        return "TMPDIR=" + dir_.string() + " TAMSEL_BUILD_DIR=" + TAMSEL_BUILD_DIR + " " + TAMSEL_RUN_SCRIPT +
-               " --remote 11111; echo exit status $?";
+        return "TMPDIR=" + dir_.string() + " PHONELINE_WERROR= JOBS=1 TAMSEL_BUILD_DIR=" + TAMSEL_BUILD_DIR + " " +
+               TAMSEL_RUN_SCRIPT + " --remote 11111 --traces " + traces_.string() + "; echo exit status $?";
     }
     testsupport::ScratchDir scratch_{"tamsel_remote_screen"};
     const fs::path dir_ = scratch_.path();
+    const fs::path traces_ = dir_ / "traces";
 };
 
 // Focus order of the panel: COM port, KLF byte, then the buttons in order.
@@ -96,6 +102,9 @@ TEST_F(TamselRemoteScreen, ARemotePcFollowsTheStationAndItsControlBytesAreShownH
     EXPECT_NE(last.find("\\x1b[2J"), std::string::npos) << last;
     EXPECT_NE(last.find("NvSetFtmFlag to ONLINE"), std::string::npos) << last;
     EXPECT_NE(last.find("Remote-control server: listening"), std::string::npos) << last;
+    std::ifstream trace(traces_ / "tracefile.001");
+    const std::string traced{std::istreambuf_iterator<char>(trace), std::istreambuf_iterator<char>()};
+    EXPECT_NE(traced.find("NvSetFtmFlag to ONLINE"), std::string::npos) << traced;
 }
 
 } // namespace

@@ -22,17 +22,18 @@ namespace fs = std::filesystem;
 constexpr unsigned kRemotePort = 11111;
 
 // A remote-control server opened in this process and stored in the
-// shared-session store; its activation file lives in a folder of its own.
+// shared-session store; its activation file lives in a scratch folder of its
+// own.
 struct RemoteServer {
-    fs::path dir;
+    explicit RemoteServer(const std::string& prefix) : scratch(prefix) {}
+    testsupport::ScratchDir scratch;
     uint32_t session = 0;
 };
 
-void openRemote(const std::string& folder, RemoteServer& server) {
-    server.dir = fs::temp_directory_path() / (folder + std::to_string(::getpid()));
-    fs::create_directories(server.dir);
-    ::setenv("TMPDIR", server.dir.c_str(), 1);
-    std::ofstream(server.dir / "activate_quorl") << "";
+void openRemote(RemoteServer& server) {
+    ASSERT_TRUE(server.scratch.ok());
+    ::setenv("TMPDIR", server.scratch.path().c_str(), 1);
+    std::ofstream(server.scratch.file("activate_quorl")) << "";
     ASSERT_EQ(quorl_init("server:portnr:11111:ipadr:127.0.0.1:mode:filecheck:txdelay:0:rxdelay:0", &server.session),
               0);
     ASSERT_EQ(quorl_setmode(1), 0);
@@ -40,10 +41,8 @@ void openRemote(const std::string& folder, RemoteServer& server) {
 }
 
 void closeRemote(const RemoteServer& server) {
-    fs::remove(server.dir / "activate_quorl");
+    fs::remove(server.scratch.file("activate_quorl"));
     quorl_setmode(server.session);  // unregisters the server
-    std::error_code ec;
-    fs::remove_all(server.dir, ec);
 }
 
 // Each case opens the process's one remote server, in a TMPDIR of its own.
@@ -52,8 +51,8 @@ PHONELINE_CASES_APART(TamselTest);
 // Only the program's own lines: those the phone-access library traces stay
 // on the station.
 TEST_F(TamselTest, TracedLinesReachTheRemoteClient) {
-    RemoteServer server;
-    ASSERT_NO_FATAL_FAILURE(openRemote("tamsel_remote_", server));
+    RemoteServer server("tamsel_remote");
+    ASSERT_NO_FATAL_FAILURE(openRemote(server));
 
     cvi_testing::TcpClient client(kRemotePort);
     ASSERT_TRUE(client.connected());
@@ -78,8 +77,8 @@ TEST_F(TamselTest, TracedLinesReachTheRemoteClient) {
 // records there, and neither the messages nor the phone operations leave
 // anything behind in memory.
 TEST_F(TamselTest, AStationKeepsNoRecordOfMessagesAndPhoneOperations) {
-    RemoteServer server;
-    ASSERT_NO_FATAL_FAILURE(openRemote("tamsel_records_", server));
+    RemoteServer server("tamsel_records");
+    ASSERT_NO_FATAL_FAILURE(openRemote(server));
     cvi_testing::TcpClient client(kRemotePort);
     ASSERT_TRUE(client.connected());
     cvi_testing::pump();

@@ -193,9 +193,11 @@ VARNDB_API int varndb_fbg_setstatusNresult(const char* laserId, const char* fbgI
  * Both back-ends refuse a file name (the caller's for putFile, the stored
  * one for getFile) with VARNDB_E_LOCAL, before anything else is done with
  * it, when it is empty ("File name is empty!"), is "." or ".." or holds '/'
- * or '\' ("File name holds a path!"), or has more than 129 characters
- * ("File name is too long [>129]!"). Texts quote a path cut to 128
- * characters in the direct-SQL back-end, whole in the remote-object one. */
+ * or '\' ("File name holds a path!"), has more than 129 characters
+ * ("File name is too long [>129]!"), or begins with ".varndb-fetch.", the
+ * names of a fetch's own temporary files ("File name is kept for temporary
+ * files [.varndb-fetch.*]!"). Texts quote a path cut to 128 characters in
+ * the direct-SQL back-end, whole in the remote-object one. */
 
 /* putFile stores a plain file (also one reached through a symlink). A
  * device, a pipe, a folder or anything else that is not a plain file is

@@ -62,6 +62,7 @@ const NameRow kNames[] = {
     {"Chars128", std::string(128, 'n'), 0, ""},
     {"Chars240", std::string(240, 'n'), VARNDB_E_LOCAL, "File name is too long [>129]!"},
     {"Chars300", std::string(300, 'n'), VARNDB_E_LOCAL, "File name is too long [>129]!"},
+    {"FetchTemporary", ".varndb-fetch.1.0", VARNDB_E_LOCAL, "File name is kept for temporary files [.varndb-fetch.*]!"},
 };
 
 class FileNameRule : public ::testing::TestWithParam<std::tuple<Backend, NameRow>>, protected LocalFiles {

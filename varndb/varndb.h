@@ -215,9 +215,12 @@ VARNDB_API int varndb_putFile(const char* imei, const char* fileType, const char
  *     the process gets no SIGPIPE). A pipe without a reader fails at once:
  *     "Can't open file <path> for writing: nothing reads it!".
  *   - A plain file, a symlink or no file under the name: the fetched file is
- *     written into a temporary file of the directory and renamed over the
- *     name only once it arrived whole. A symlink is replaced itself; what it
- *     points to is never written.
+ *     written into a temporary file of the directory, flushed to the disk
+ *     and closed (an error of either fails the fetch), and renamed over the
+ *     name only once it arrived whole; the directory is flushed after the
+ *     rename, so that a power loss keeps either the earlier copy or the new
+ *     file. A symlink is replaced itself; what it points to is never
+ *     written.
  *   - Of an earlier plain copy the new file keeps the permission bits (read,
  *     write, execute of owner, group and others) and nothing else: not the
  *     owner and group (the fetching user's), not set-id or sticky bits,
@@ -225,20 +228,29 @@ VARNDB_API int varndb_putFile(const char* imei, const char* fileType, const char
  *     copy keep the earlier content.
  *   - An earlier copy the station may not write is not replaced: "Can't open
  *     file <path> for writing!".
- *   - A directory that takes no temporary file (one the station may not
- *     write): an earlier plain copy that the station may write is written
- *     over in place once the whole file has been gathered in an unnamed file
- *     of $TMPDIR (/tmp when unset); the copy keeps its inode, so its owner,
- *     mode and links too. Only a local failure while copying over it (a full
- *     disk) can then leave it part-written. Without such a copy: "Can't open
- *     file <path> for writing!"; without room for the gathering file: "Can't
- *     open file <path> for writing: its folder takes no temporary file!".
+ *   - A directory whose rights refuse the station a new file: an earlier
+ *     plain copy that the station may write is written over in place once
+ *     the whole file has been gathered in an unnamed file of $TMPDIR (/tmp
+ *     when unset); the copy keeps its inode, so its owner, mode and links
+ *     too. This is the one way without a rename, taken only where no other
+ *     can replace the copy. Before the copy is touched, room for the whole
+ *     file is taken (a full disk fails the fetch then) and every signal the
+ *     calling thread can hold off waits until the copy is whole and flushed
+ *     to the disk; a SIGKILL, a power loss or a write error in spite of the
+ *     room taken can still leave it part-written. Without such a copy:
+ *     "Can't open file <path> for writing!".
+ *   - A directory that takes no temporary file for another reason (a full
+ *     disk, say), or no room for the gathering file: "Can't open file <path>
+ *     for writing: its folder takes no temporary file!", the copy as it was.
  *   - A fetch that fails answers its error code (a local write: "Can't write
  *     file <path>!") and leaves an earlier copy as it was, and nothing beside
- *     it. So does a fetch whose process is killed: its unnamed temporary file
- *     goes with the process; where the file system has no unnamed files, the
- *     named one (".varndb-fetch.<process>.<n>", locked while its fetch runs)
- *     is removed by the next fetch into that directory.
+ *     it; so does a fetch whose process is killed, but on the gathered way
+ *     while the copy is written over. Its unnamed temporary file goes with
+ *     the process; where the file system has no unnamed files, the named one
+ *     (".varndb-fetch.<process>.<n>", locked while its fetch runs) is removed
+ *     by the next fetch into that directory. Only a failed flush of the
+ *     directory after the rename answers "Can't write file <path>!" with the
+ *     new file, whole, already in place.
  *   - The temporary file's name does not lengthen the path: a directory whose
  *     path is near the longest a path may be is served as any other. */
 VARNDB_API int varndb_getFile(const char* imei, const char* fileType, const char* directory, char* errText);

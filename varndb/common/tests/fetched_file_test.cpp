@@ -106,14 +106,73 @@ TEST_F(FetchedFileTest, ATargetSwappedBetweenSymlinksNeverWritesThroughThem) {
     EXPECT_EQ(done, 20000);  // each fetch put its file in the symlink's place
 }
 
-TEST_F(FetchedFileTest, ASymlinkIsReplacedAndWhatItPointsToKept) {
-    std::ofstream(root / "elsewhere") << "kept";
-    fs::create_symlink(root / "elsewhere", dir / "f.bin");
-    ASSERT_TRUE(fetch("f.bin", "fetched"));
-    EXPECT_FALSE(fs::is_symlink(dir / "f.bin"));
+// A symlink under the target's name, to each kind of thing a link may
+// point to: the fetch replaces the link itself with a plain file of the
+// fetched bytes, through either way of the folder, and what it points to
+// stays as it was (a fetch that followed the link would write into /dev/null
+// or a pipe with a reader and leave the link, and fail at a folder).
+struct LinkRow {
+    const char* name;
+    std::function<fs::path(const fs::path& root)> make;  // the link's target
+    std::function<void(const fs::path& target)> expectKept;
+};
+void PrintTo(const LinkRow& r, std::ostream* os) { *os << r.name; }
+
+const LinkRow kLinkTargets[] = {
+    {"PlainFile",
+     [](const fs::path& root) {
+         std::ofstream(root / "elsewhere") << "kept";
+         return root / "elsewhere";
+     },
+     [](const fs::path& t) { EXPECT_EQ(readAll(t), "kept"); }},
+    {"DevNull", [](const fs::path&) { return fs::path("/dev/null"); },
+     [](const fs::path& t) { EXPECT_TRUE(fs::is_character_file(t)); }},
+    {"PipeWithAReader",
+     [](const fs::path& root) {
+         ::mkfifo((root / "pipe").c_str(), 0600);
+         return root / "pipe";
+     },
+     [](const fs::path& t) { EXPECT_TRUE(fs::is_fifo(t)); }},
+    {"Folder",
+     [](const fs::path& root) {
+         fs::create_directory(root / "folder");
+         std::ofstream(root / "folder" / "inside") << "kept";
+         return root / "folder";
+     },
+     [](const fs::path& t) {
+         EXPECT_TRUE(fs::is_directory(t));
+         EXPECT_EQ(std::distance(fs::directory_iterator(t), fs::directory_iterator()), 1);
+         EXPECT_EQ(readAll(t / "inside"), "kept");
+     }},
+};
+
+class SymlinkTargets : public FetchedFileTest, public ::testing::WithParamInterface<std::tuple<LinkRow, bool>> {};
+
+TEST_P(SymlinkTargets, TheLinkIsReplacedAndWhatItPointsToKept) {
+    const auto& [row, unnamed] = GetParam();
+    const fs::path target = row.make(root);
+    fs::create_symlink(target, dir / "f.bin");
+    // A reader on a pipe, so that a write through the link would succeed.
+    const int reader = fs::is_fifo(target) ? ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    std::string error;
+    EXPECT_TRUE(fetch("f.bin", "fetched", &error, {.unnamedFiles = unnamed})) << error;
+    if (reader >= 0) {
+        char got[16];
+        EXPECT_EQ(::read(reader, got, sizeof got), 0);  // nothing came through, and no writer is left
+        ::close(reader);
+    }
+    row.expectKept(target);
+    // Read only once it is known not to lead to a pipe (whose open would wait).
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "f.bin")));
     EXPECT_EQ(readAll(dir / "f.bin"), "fetched");
-    EXPECT_EQ(readAll(root / "elsewhere"), "kept");
+    EXPECT_EQ(names(), std::vector<std::string>{"f.bin"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SymlinkTargets, ::testing::Combine(::testing::ValuesIn(kLinkTargets), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_UnnamedFiles" : "_NamedFiles");
+                         });
 
 // Children killed part-way through their fetch (each holding a part of the
 // file in its temporary file), then one whole fetch: only the target is left.

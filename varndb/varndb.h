@@ -197,7 +197,11 @@ VARNDB_API int varndb_fbg_setstatusNresult(const char* laserId, const char* fbgI
  * ("File name is too long [>129]!"), or begins with ".varndb-fetch.", the
  * names of a fetch's own temporary files ("File name is kept for temporary
  * files [.varndb-fetch.*]!"). Texts quote a path cut to 128 characters in
- * the direct-SQL back-end, whole in the remote-object one. */
+ * the direct-SQL back-end, whole in the remote-object one. A failure at the
+ * local disk (a missing directory or file, a refused right, a full disk)
+ * keeps its text and is traced with the system's reason for it, one line
+ * "varndb: <text> (<reason>)" on standard error, e.g. "varndb: Can't open
+ * file <in/x.bin>! (No such file or directory)". */
 
 /* putFile stores a plain file (also one reached through a symlink). A
  * device, a pipe, a folder or anything else that is not a plain file is

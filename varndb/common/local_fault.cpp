@@ -1,0 +1,21 @@
+#include "local_fault.h"
+
+#include "varndb.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace varndb {
+
+void put_local_fault(char* errText, int reason, const char* format, ...) {
+    char text[VARNDB_ERRTEXT_SIZE];
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(text, sizeof text, format, ap);
+    va_end(ap);
+    if (errText) std::memcpy(errText, text, std::strlen(text) + 1);
+    if (reason != 0) std::fprintf(stderr, "varndb: %s (%s)\n", text, std::strerror(reason));
+}
+
+} // namespace varndb

@@ -238,23 +238,24 @@ VARNDB_API int varndb_putFile(const char* imei, const char* fileType, const char
  *     when unset); the copy keeps its inode, so its owner, mode and links
  *     too. This is the one way without a rename, taken only where no other
  *     can replace the copy. Before the copy is touched, room for the whole
- *     file is taken (a full disk fails the fetch then) and every signal the
- *     calling thread can hold off waits until the copy is whole and flushed
- *     to the disk; a SIGKILL, a power loss or a write error in spite of the
- *     room taken can still leave it part-written. Without such a copy:
+ *     file is taken where the file system can take it ahead (a full disk
+ *     then fails the fetch), and every signal the calling thread can hold
+ *     off waits until the copy is whole and flushed to the disk; a SIGKILL,
+ *     a power loss or a write error in spite of that can still leave it
+ *     part-written. Without such a copy:
  *     "Can't open file <path> for writing!".
  *   - A directory that takes no temporary file for another reason (a full
  *     disk, say), or no room for the gathering file: "Can't open file <path>
  *     for writing: its folder takes no temporary file!", the copy as it was.
  *   - A fetch that fails answers its error code (a local write: "Can't write
  *     file <path>!") and leaves an earlier copy as it was, and nothing beside
- *     it; so does a fetch whose process is killed, but on the gathered way
- *     while the copy is written over. Its unnamed temporary file goes with
- *     the process; where the file system has no unnamed files, the named one
- *     (".varndb-fetch.<process>.<n>", locked while its fetch runs) is removed
- *     by the next fetch into that directory. Only a failed flush of the
- *     directory after the rename answers "Can't write file <path>!" with the
- *     new file, whole, already in place.
+ *     it; so does a fetch whose process is killed. Its unnamed temporary
+ *     file goes with the process; where the file system has no unnamed
+ *     files, the named one (".varndb-fetch.<process>.<n>", locked while its
+ *     fetch runs) is removed by the next fetch into that directory. Two
+ *     exceptions: the gathered way above while it writes over the copy, and
+ *     a failed flush of the directory after the rename, which answers
+ *     "Can't write file <path>!" with the new file, whole, already in place.
  *   - The temporary file's name does not lengthen the path: a directory whose
  *     path is near the longest a path may be is served as any other. */
 VARNDB_API int varndb_getFile(const char* imei, const char* fileType, const char* directory, char* errText);

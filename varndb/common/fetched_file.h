@@ -14,14 +14,16 @@
 //     rights refuse the station a new file but an earlier plain copy may be
 //     written, the file is gathered in an unnamed file of the temporary
 //     folder ($TMPDIR, else /tmp) and copied over the copy once whole. Room
-//     for the whole file is taken first, so a full disk fails the fetch
-//     before the copy is touched, and the calling thread holds off every
-//     signal it can while it writes over the copy; a SIGKILL, a power loss
-//     or a write error past that room during the copy can still leave the
-//     copy part-written.
+//     for the whole file is taken first where the file system can take it
+//     ahead, so a full disk fails the fetch before the copy is touched, and
+//     the calling thread holds off every signal it can while it writes over
+//     the copy; a SIGKILL, a power loss or a write error in spite of that
+//     room during the copy can still leave the copy part-written.
 // A fetch that fails, or whose process is killed, leaves an earlier copy as
-// it was (but during the gathered way's copy) and nothing beside it: each
-// fetch first removes the temporary files of fetches whose process has gone.
+// it was and nothing beside it: each fetch first removes the temporary files
+// of fetches whose process has gone. The exceptions: the gathered way while
+// it writes over the copy, and a failed flush of the folder after the
+// rename, a failure with the new file already in place.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,9 @@
 // A fetch whose flush to the disk or whose close fails: the file system's
 // error is taken as a failed write, and nothing that may be short takes the
-// target's name. This binary puts its own fsync and close in front of the C
-// library's, to fail them where a test asks.
+// target's name. A folder too full for a temporary file: the fetch fails
+// and never writes over the earlier copy. This binary puts its own fsync,
+// close and openat in front of the C library's, to fail them where a test
+// asks.
 #include "fetched_file.h"
 #include "scratch_dir.h"
 
@@ -9,6 +11,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,7 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Fail { none, fileFlush, fileClose, folderFlush };
+enum class Fail { none, fileFlush, fileClose, folderFlush, folderFull };
 std::atomic<Fail> g_fail{Fail::none};
 
 bool isKind(int fd, mode_t kind) {
@@ -55,6 +58,22 @@ extern "C" int close(int fd) {
         return -1;
     }
     return r;
+}
+
+// A full folder refuses every new file, named or unnamed.
+extern "C" int openat(int dirFd, const char* path, int flags, ...) {
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list ap;
+        va_start(ap, flags);
+        mode = va_arg(ap, mode_t);
+        va_end(ap);
+        if (g_fail == Fail::folderFull) {
+            errno = ENOSPC;
+            return -1;
+        }
+    }
+    return static_cast<int>(::syscall(SYS_openat, dirFd, path, flags, mode));
 }
 
 namespace {
@@ -112,5 +131,35 @@ INSTANTIATE_TEST_SUITE_P(Faults, FetchFlush,
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "_UnnamedFiles" : "_NamedFiles");
                          });
+
+} // namespace
+
+namespace {
+
+// Where the folder takes no new file because it is full, writing over the
+// earlier copy could fail part-way as well: the fetch fails instead, with
+// the copy as it was.
+class FullFolder : public ::testing::TestWithParam<bool> {
+protected:
+    void TearDown() override { g_fail = Fail::none; }
+    testsupport::ScratchDir scratch{"varndb-full"};
+};
+
+TEST_P(FullFolder, FailsTheFetchAndKeepsTheCopy) {
+    ASSERT_TRUE(scratch.ok());
+    const fs::path dir = scratch.path();
+    std::ofstream(dir / "f.bin") << "earlier";
+    g_fail = Fail::folderFull;
+    varndb::FetchedFile f(dir.string(), "f.bin", {.unnamedFiles = GetParam()});
+    g_fail = Fail::none;
+    EXPECT_FALSE(f.ok() && f.write("new", 3) && f.finish());
+    EXPECT_EQ(f.error(-1),
+              "Can't open file <" + (dir / "f.bin").string() + "> for writing: its folder takes no temporary file!");
+    EXPECT_EQ(f.reason(), ENOSPC);
+    EXPECT_EQ(readAll(dir / "f.bin"), "earlier");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FullFolder, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "UnnamedFiles" : "NamedFiles"; });
 
 } // namespace

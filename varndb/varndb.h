@@ -215,9 +215,16 @@ VARNDB_API int varndb_fbg_setstatusNresult(const char* laserId, const char* fbgI
  * Both back-ends refuse a file name (the caller's for putFile, the stored
  * one for getFile) with VARNDB_E_LOCAL, before anything else is done with
  * it, when it is empty ("File name is empty!"), is "." or ".." or holds '/'
- * or '\' ("File name holds a path!"), or has more than 129 characters
- * ("File name is too long [>129]!"). Texts quote a path cut to 128
- * characters in the direct-SQL back-end, whole in the remote-object one. */
+ * or '\' ("File name holds a path!"), has more than 129 characters
+ * ("File name is too long [>129]!"), or begins with ".varndb-fetch.", the
+ * names of a fetch's own temporary files ("File name is kept for temporary
+ * files [.varndb-fetch.*]!"). Texts quote a path cut to 128 characters in
+ * the direct-SQL back-end, whole in the remote-object one. A failure at the
+ * local disk (a missing directory or file, a refused right, a full disk)
+ * keeps its text and is traced with the system's reason for it, one line
+ * "VaRndb.dll: <text> (<reason>)" on the library's trace (standard error),
+ * e.g. "VaRndb.dll: Can't open file <in/x.bin>! (No such file or
+ * directory)". */
 
 /* putFile stores a plain file (also one reached through a symlink). A
  * device, a pipe, a folder or anything else that is not a plain file is
@@ -235,9 +242,12 @@ VARNDB_API int varndb_putFile(const char* imei, const char* fileType, const char
  *     the process gets no SIGPIPE). A pipe without a reader fails at once:
  *     "Can't open file <path> for writing: nothing reads it!".
  *   - A plain file, a symlink or no file under the name: the fetched file is
- *     written into a temporary file of the directory and renamed over the
- *     name only once it arrived whole. A symlink is replaced itself; what it
- *     points to is never written.
+ *     written into a temporary file of the directory, flushed to the disk
+ *     and closed (an error of either fails the fetch), and renamed over the
+ *     name only once it arrived whole; the directory is flushed after the
+ *     rename, so that a power loss keeps either the earlier copy or the new
+ *     file. A symlink is replaced itself; what it points to is never
+ *     written.
  *   - Of an earlier plain copy the new file keeps the permission bits (read,
  *     write, execute of owner, group and others) and nothing else: not the
  *     owner and group (the fetching user's), not set-id or sticky bits,
@@ -245,20 +255,30 @@ VARNDB_API int varndb_putFile(const char* imei, const char* fileType, const char
  *     copy keep the earlier content.
  *   - An earlier copy the station may not write is not replaced: "Can't open
  *     file <path> for writing!".
- *   - A directory that takes no temporary file (one the station may not
- *     write): an earlier plain copy that the station may write is written
- *     over in place once the whole file has been gathered in an unnamed file
- *     of $TMPDIR (/tmp when unset); the copy keeps its inode, so its owner,
- *     mode and links too. Only a local failure while copying over it (a full
- *     disk) can then leave it part-written. Without such a copy: "Can't open
- *     file <path> for writing!"; without room for the gathering file: "Can't
- *     open file <path> for writing: its folder takes no temporary file!".
+ *   - A directory whose rights refuse the station a new file: an earlier
+ *     plain copy that the station may write is written over in place once
+ *     the whole file has been gathered in an unnamed file of $TMPDIR (/tmp
+ *     when unset); the copy keeps its inode, so its owner, mode and links
+ *     too. This is the one way without a rename, taken only where no other
+ *     can replace the copy. Before the copy is touched, room for the whole
+ *     file is taken where the file system can take it ahead (a full disk
+ *     then fails the fetch), and every signal the calling thread can hold
+ *     off waits until the copy is whole and flushed to the disk; a SIGKILL,
+ *     a power loss or a write error in spite of that can still leave it
+ *     part-written. Without such a copy:
+ *     "Can't open file <path> for writing!".
+ *   - A directory that takes no temporary file for another reason (a full
+ *     disk, say), or no room for the gathering file: "Can't open file <path>
+ *     for writing: its folder takes no temporary file!", the copy as it was.
  *   - A fetch that fails answers its error code (a local write: "Can't write
  *     file <path>!") and leaves an earlier copy as it was, and nothing beside
- *     it. So does a fetch whose process is killed: its unnamed temporary file
- *     goes with the process; where the file system has no unnamed files, the
- *     named one (".varndb-fetch.<process>.<n>", locked while its fetch runs)
- *     is removed by the next fetch into that directory.
+ *     it; so does a fetch whose process is killed. Its unnamed temporary
+ *     file goes with the process; where the file system has no unnamed
+ *     files, the named one (".varndb-fetch.<process>.<n>", locked while its
+ *     fetch runs) is removed by the next fetch into that directory. Two
+ *     exceptions: the gathered way above while it writes over the copy, and
+ *     a failed flush of the directory after the rename, which answers
+ *     "Can't write file <path>!" with the new file, whole, already in place.
  *   - The temporary file's name does not lengthen the path: a directory whose
  *     path is near the longest a path may be is served as any other. */
 VARNDB_API int varndb_getFile(const char* imei, const char* fileType, const char* directory, char* errText);

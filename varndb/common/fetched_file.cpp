@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,13 +21,12 @@ namespace varndb {
 namespace {
 
 // Temporary files of fetches: the prefix, the process and a counter.
-constexpr char kTempPrefix[] = ".varndb-fetch.";
 std::atomic<unsigned> g_counter{0};
-std::atomic<bool> g_unnamed{true};
 
 std::string nextTempName() {
     char name[64];
-    std::snprintf(name, sizeof name, "%s%ld.%u", kTempPrefix, static_cast<long>(::getpid()), g_counter++);
+    std::snprintf(name, sizeof name, "%.*s%ld.%u", static_cast<int>(kFetchTempPrefix.size()), kFetchTempPrefix.data(),
+                  static_cast<long>(::getpid()), g_counter++);
     return name;
 }
 
@@ -88,16 +88,27 @@ int openGatherFile() {
     return ::open(tmp && *tmp ? tmp : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
 }
 
-bool copyOver(int from, int to) {
-    if (::lseek(from, 0, SEEK_SET) != 0 || ::ftruncate(to, 0) != 0 || ::lseek(to, 0, SEEK_SET) != 0) return false;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(from, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n == 0;
-        if (!writeAll(to, buffer, static_cast<std::size_t>(n), false)) return false;
+// Holds off, in the calling thread, every signal that can be held but those
+// a fault of the thread itself raises; they come when it ends.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t held;
+        sigfillset(&held);
+        for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) sigdelset(&held, s);
+        pthread_sigmask(SIG_BLOCK, &held, &old_);
     }
-}
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t old_;
+};
+
+// A file's flush to the disk; a file system that has nothing to flush for
+// it (EINVAL) counts as flushed.
+bool flushed(int fd) { return ::fsync(fd) == 0 || errno == EINVAL; }
 
 } // namespace
 
@@ -110,7 +121,7 @@ void sweep_fetch_leftovers(int dirFd) {
         return;
     }
     while (const dirent* e = ::readdir(d)) {
-        if (std::strncmp(e->d_name, kTempPrefix, sizeof kTempPrefix - 1) != 0) continue;
+        if (std::string_view(e->d_name).substr(0, kFetchTempPrefix.size()) != kFetchTempPrefix) continue;
         const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
         int f = ::openat(dirFd, e->d_name, O_RDONLY | flags);
         if (f < 0) f = ::openat(dirFd, e->d_name, O_WRONLY | flags);
@@ -122,8 +133,8 @@ void sweep_fetch_leftovers(int dirFd) {
     ::closedir(d);
 }
 
-FetchedFile::FetchedFile(const std::string& directory, const std::string& name)
-    : path_(join_path(directory, name)), name_(name) {
+FetchedFile::FetchedFile(const std::string& directory, const std::string& name, FetchOptions options)
+    : path_(join_path(directory, name)), name_(name), options_(options) {
     dir_ = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir_ < 0) {
         fail(Fault::open);
@@ -153,10 +164,8 @@ FetchedFile::FetchedFile(const std::string& directory, const std::string& name)
     way_ = Way::in_place;
 }
 
-void FetchedFile::useUnnamedFiles(bool on) { g_unnamed = on; }
-
 bool FetchedFile::openTemporary(int mode) {
-    if (g_unnamed) out_ = ::openat(dir_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (options_.unnamedFiles) out_ = ::openat(dir_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     else errno = EOPNOTSUPP;
     if (out_ >= 0) {
         way_ = Way::unnamed;
@@ -180,8 +189,11 @@ bool FetchedFile::openTemporary(int mode) {
         else temp_.clear();
     }
     if (out_ < 0) {
-        // The folder takes no temporary file: an earlier plain copy that may
-        // be written is written over once the whole file is gathered.
+        // The folder takes no temporary file. Only where its rights refuse
+        // the station a new file may an earlier plain copy be written over
+        // (once the whole file is gathered): a folder that is full, say,
+        // would let the copy over fail part-way too.
+        if (errno != EACCES && errno != EPERM) return fail(Fault::no_temporary);
         if (target_ < 0) return fail(Fault::open);
         out_ = openGatherFile();
         if (out_ < 0) return fail(Fault::no_temporary);
@@ -201,6 +213,7 @@ FetchedFile::~FetchedFile() {
 }
 
 bool FetchedFile::fail(Fault f) {
+    reason_ = f == Fault::no_reader ? 0 : errno;
     fault_ = f;
     return false;
 }
@@ -210,6 +223,35 @@ bool FetchedFile::write(const void* bytes, std::size_t n) {
     return writeAll(out_, bytes, n, way_ == Way::in_place) || fail(Fault::write);
 }
 
+// The gathered file written over the earlier copy, from its start; the copy
+// is cut to the file's length at the end, so that the room taken for it is
+// never given back part-way.
+bool FetchedFile::copyOver() {
+    struct stat st {};
+    if (::fstat(out_, &st) != 0) return false;
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (size > 0 && ::fallocate(target_, FALLOC_FL_KEEP_SIZE, 0, st.st_size) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS)
+        return false;
+    const SignalsHeld held;
+    if (::lseek(out_, 0, SEEK_SET) != 0 || ::lseek(target_, 0, SEEK_SET) != 0) return false;
+    char buffer[65536];
+    std::uint64_t written = 0;
+    for (;;) {
+        const ssize_t n = ::read(out_, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        if (!writeAll(target_, buffer, static_cast<std::size_t>(n), false)) return false;
+        written += static_cast<std::uint64_t>(n);
+        if (options_.overCopy) options_.overCopy(written);
+    }
+    if (::ftruncate(target_, st.st_size) != 0 || !flushed(target_)) return false;
+    const int fd = target_;
+    target_ = -1;
+    return ::close(fd) == 0;
+}
+
 bool FetchedFile::finish() {
     if (!ok()) return false;
     if (way_ == Way::in_place) {
@@ -217,7 +259,17 @@ bool FetchedFile::finish() {
         out_ = -1;
         return ::close(fd) == 0 || fail(Fault::write);
     }
-    if (way_ == Way::gathered) return copyOver(out_, target_) || fail(Fault::write);
+    if (way_ == Way::gathered) return copyOver() || fail(Fault::write);
+    // The whole file on the disk, and the errors of its writing seen at its
+    // close, before it takes the name. A second descriptor keeps the lock
+    // (a sweep leaves a locked file alone) and, for an unnamed file, the
+    // way to give it a name.
+    if (!flushed(out_)) return fail(Fault::write);
+    const int kept = ::fcntl(out_, F_DUPFD_CLOEXEC, 0);
+    if (kept < 0) return fail(Fault::write);
+    const int closed = ::close(out_);
+    out_ = kept;
+    if (closed != 0) return fail(Fault::write);
     if (way_ == Way::unnamed) {
         for (int attempt = 0; attempt < 100 && temp_.empty(); ++attempt) {
             temp_ = nextTempName();
@@ -230,7 +282,8 @@ bool FetchedFile::finish() {
     }
     if (::renameat(dir_, temp_.c_str(), dir_, name_.c_str()) != 0) return fail(Fault::write);  // the destructor removes it
     temp_.clear();
-    return true;
+    // The rename itself on the disk: until then a power loss may undo it.
+    return flushed(dir_) || fail(Fault::write);
 }
 
 std::string FetchedFile::error(int pathWidth) const {

@@ -6,26 +6,44 @@
 //     in place through that descriptor.
 //   - A plain file, a missing name or a symlink: the file is written into an
 //     unnamed temporary file of the folder (a named one, holding a lock,
-//     where the file system has no unnamed ones) and renamed over the name
-//     only once it arrived whole. The rename replaces a symlink itself; an
-//     earlier plain copy gives the new file its permission bits.
-//   - When the folder takes no temporary file but an earlier plain copy may
-//     be written, the file is gathered in an unnamed file of the temporary
-//     folder ($TMPDIR, else /tmp) and copied over the copy once whole.
+//     where the file system has no unnamed ones), flushed to the disk and
+//     closed, and renamed over the name only once all of that succeeded;
+//     the folder is flushed after the rename. The rename replaces a symlink
+//     itself; an earlier plain copy gives the new file its permission bits.
+//   - The gathered way, the one way without a rename: when the folder's
+//     rights refuse the station a new file but an earlier plain copy may be
+//     written, the file is gathered in an unnamed file of the temporary
+//     folder ($TMPDIR, else /tmp) and copied over the copy once whole. Room
+//     for the whole file is taken first where the file system can take it
+//     ahead, so a full disk fails the fetch before the copy is touched, and
+//     the calling thread holds off every signal it can while it writes over
+//     the copy; a SIGKILL, a power loss or a write error in spite of that
+//     room during the copy can still leave the copy part-written.
 // A fetch that fails, or whose process is killed, leaves an earlier copy as
-// it was and nothing beside it: each fetch first removes the temporary
-// files of fetches whose process has gone.
+// it was and nothing beside it: each fetch first removes the temporary files
+// of fetches whose process has gone. The exceptions: the gathered way while
+// it writes over the copy, and a failed flush of the folder after the
+// rename, a failure with the new file already in place.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace varndb {
 
+struct FetchOptions {
+    // Off: the fetch takes the way of a file system without unnamed files.
+    bool unnamedFiles = true;
+    // Called after each piece the gathered way wrote over the earlier copy,
+    // with the bytes written so far: a place where tests end the process.
+    void (*overCopy)(std::uint64_t written) = nullptr;
+};
+
 class FetchedFile {
 public:
     // Opens the way to directory/name (name: a plain file name); check ok().
-    FetchedFile(const std::string& directory, const std::string& name);
+    FetchedFile(const std::string& directory, const std::string& name, FetchOptions options = {});
     ~FetchedFile();  // an unfinished file is dropped
     FetchedFile(const FetchedFile&) = delete;
     FetchedFile& operator=(const FetchedFile&) = delete;
@@ -36,21 +54,22 @@ public:
     bool finish();
     // Why the fetch failed, for errText; the path cut to pathWidth characters.
     std::string error(int pathWidth) const;
-
-    // Tests: off, fetches take the way of a file system without unnamed
-    // files (on by default).
-    static void useUnnamedFiles(bool on);
+    // The system's reason (an errno value) for the failure; 0 when none.
+    int reason() const { return reason_; }
 
 private:
     enum class Fault { none, open, no_reader, no_temporary, write };
     enum class Way { in_place, unnamed, named, gathered };
     bool openTemporary(int mode);
+    bool copyOver();
     bool fail(Fault f);
 
     std::string path_, name_, temp_;  // temp_: the named temporary file
+    FetchOptions options_;
     int dir_ = -1, target_ = -1, out_ = -1;
     Way way_ = Way::in_place;
     Fault fault_ = Fault::none;
+    int reason_ = 0;
 };
 
 // Removes the temporary files that fetches into the folder left when their

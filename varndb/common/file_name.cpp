@@ -13,6 +13,8 @@ const char* file_name_fault(std::string_view name) {
     if (name == "." || name == ".." || name.find_first_of("/\\") != std::string_view::npos)
         return "File name holds a path!";
     if (name.size() > kMaxFileName) return "File name is too long [>129]!";
+    if (name.substr(0, kFetchTempPrefix.size()) == kFetchTempPrefix)
+        return "File name is kept for temporary files [.varndb-fetch.*]!";
     return nullptr;
 }
 

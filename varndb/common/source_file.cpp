@@ -11,9 +11,11 @@ namespace varndb {
 
 SourceFile::SourceFile(const std::string& path) {
     fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd_ < 0) return;
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) return;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+        reason_ = errno;
+        return;
+    }
     if (!S_ISREG(st.st_mode)) {
         state_ = State::not_plain;
         return;
@@ -36,6 +38,7 @@ long SourceFile::read(void* bytes, std::size_t n) {
     for (;;) {
         const ssize_t r = ::read(fd_, bytes, n);
         if (r < 0 && errno == EINTR) continue;
+        if (r < 0) reason_ = errno;
         return static_cast<long>(r);
     }
 }

@@ -26,9 +26,13 @@ public:
     long read(void* bytes, std::size_t n);
     // Exactly n bytes; false on an error or an end before n.
     bool readExact(void* bytes, std::size_t n);
+    // The system's reason (an errno value) why it could not be opened or
+    // the last read failed; 0 when none.
+    int reason() const { return reason_; }
 
 private:
     int fd_ = -1;
+    int reason_ = 0;
     State state_ = State::cannot_open;
     std::uint64_t size_ = 0;
 };

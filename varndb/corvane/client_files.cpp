@@ -6,6 +6,7 @@
 #include "errtext.h"
 #include "fetched_file.h"
 #include "file_name.h"
+#include "local_fault.h"
 #include "source_file.h"
 
 #include <algorithm>
@@ -64,7 +65,7 @@ int VarndbCIclient::putFile(const char* imei, const char* fileType, const char* 
         return VARNDB_E_LOCAL;
     }
     if (local.state() != varndb::SourceFile::State::ok) {
-        varndb::put_text(errText, "Can't open file <%s>!", fileName);
+        varndb::put_local_fault(errText, local.reason(), "Can't open file <%s>!", fileName);
         return VARNDB_E_LOCAL;
     }
     // A file that cannot fit one remote message is refused here, also one
@@ -79,7 +80,7 @@ int VarndbCIclient::putFile(const char* imei, const char* fileType, const char* 
                                CORVANE_MAX_FILE_SIZE, data)) {
     case corvane::ReadOutcome::whole: break;
     case corvane::ReadOutcome::failed:
-        varndb::put_text(errText, "Can't open file <%s>!", fileName);
+        varndb::put_local_fault(errText, local.reason(), "Can't open file <%s>!", fileName);
         return VARNDB_E_LOCAL;
     case corvane::ReadOutcome::too_large:
         putTooLarge(errText, fileName, std::max<std::uint64_t>(local.sizeNow(), CORVANE_MAX_FILE_SIZE + 1ull));
@@ -116,7 +117,7 @@ int VarndbCIclient::getFile(const char* imei, const char* fileType, const char* 
     }
     varndb::FetchedFile local(directory, text(name));
     if (!(local.ok() && local.write(data->get_buffer(), data->length()) && local.finish())) {
-        varndb::put_text(errText, "%s", local.error(-1).c_str());
+        varndb::put_local_fault(errText, local.reason(), "%s", local.error(-1).c_str());
         return VARNDB_E_LOCAL;
     }
     return r;

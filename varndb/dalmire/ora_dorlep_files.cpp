@@ -9,6 +9,7 @@
 #include "errtext.h"
 #include "fetched_file.h"
 #include "file_name.h"
+#include "local_fault.h"
 #include "source_file.h"
 #include "varndb.h"
 
@@ -95,7 +96,7 @@ int keyTextsCheck(char* errText, const char* imei, const char* fileType) {
 // transaction; the close block and the ROLLBACK of a failure included.
 int upload(FileKey key, const char* fileName, const std::string& path, varndb::SourceFile& local, char* errText) {
     if (local.state() != varndb::SourceFile::State::ok) {
-        varndb::put_text(errText, "Can't open file <%.128s>!", path.c_str());
+        varndb::put_local_fault(errText, local.reason(), "Can't open file <%.128s>!", path.c_str());
         return VARNDB_E_LOCAL;
     }
     StoreStep s;
@@ -126,7 +127,7 @@ int upload(FileKey key, const char* fileName, const std::string& path, varndb::S
         }
     }
     if (readFailed) {
-        varndb::put_text(errText, "Can't read file <%.128s>!", path.c_str());
+        varndb::put_local_fault(errText, local.reason(), "Can't read file <%.128s>!", path.c_str());
         closeAfterFailure();
         return endTransaction(VARNDB_E_LOCAL, errText);
     }
@@ -157,7 +158,7 @@ int download(FileKey key, const char* directory, char* errText) {
         }
         varndb::FetchedFile local(directory ? directory : "", name);
         if (!local.ok()) {
-            varndb::put_text(errText, "%s", local.error(128).c_str());
+            varndb::put_local_fault(errText, local.reason(), "%s", local.error(128).c_str());
             closeAfterFailure();
             return VARNDB_E_LOCAL;
         }
@@ -189,14 +190,14 @@ int download(FileKey key, const char* directory, char* errText) {
             return VARNDB_E_ORACLE;
         }
         if (writeFailed && s.ok()) {
-            varndb::put_text(errText, "%s", local.error(128).c_str());
+            varndb::put_local_fault(errText, local.reason(), "%s", local.error(128).c_str());
             closeAfterFailure();
             return VARNDB_E_LOCAL;
         }
         if (s.ok()) runClose(s);
         // The whole file arrived: only now does it take the target's place.
         if (s.ok() && !local.finish()) {
-            varndb::put_text(errText, "%s", local.error(128).c_str());
+            varndb::put_local_fault(errText, local.reason(), "%s", local.error(128).c_str());
             return VARNDB_E_LOCAL;
         }
     }

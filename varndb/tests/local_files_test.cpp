@@ -1,7 +1,8 @@
 // Both back-ends answer alike where a file operation meets the local disk:
 // one rule for file names, a source that is not a plain file refused at
-// once and before anything is sent, and a target that is a pipe without a
-// reader refused at once.
+// once and before anything is sent, a target that is a pipe without a
+// reader refused at once, and the system's reason for a local failure on
+// the library's trace.
 #include "backend_fixture.h"
 #include "scratch_dir.h"
 
@@ -30,8 +31,9 @@ protected:
     int put(const std::string& name, char* err) {
         return fn<decltype(varndb_putFile)>("varndb_putFile")(kImei, "bin", (dir / "in").c_str(), name.c_str(), err);
     }
-    int get(char* err) {
-        return fn<decltype(varndb_getFile)>("varndb_getFile")(kImei, "bin", (dir / "out").c_str(), err);
+    int get(char* err, const fs::path& into = {}) {
+        return fn<decltype(varndb_getFile)>("varndb_getFile")(kImei, "bin", (into.empty() ? dir / "out" : into).c_str(),
+                                                              err);
     }
     // Nothing reached the database or the server since `statements`.
     void expectNothingSent(int statements) {
@@ -62,6 +64,7 @@ const NameRow kNames[] = {
     {"Chars128", std::string(128, 'n'), 0, ""},
     {"Chars240", std::string(240, 'n'), VARNDB_E_LOCAL, "File name is too long [>129]!"},
     {"Chars300", std::string(300, 'n'), VARNDB_E_LOCAL, "File name is too long [>129]!"},
+    {"FetchTemporary", ".varndb-fetch.1.0", VARNDB_E_LOCAL, "File name is kept for temporary files [.varndb-fetch.*]!"},
 };
 
 class FileNameRule : public ::testing::TestWithParam<std::tuple<Backend, NameRow>>, protected LocalFiles {
@@ -150,6 +153,25 @@ TEST_P(LocalFileKinds, ATargetThatIsAPipeWithoutAReaderFailsAtOnce) {
     EXPECT_EQ(std::string(err), "Can't open file <" + (dir / "out" / "pipe.bin").string() +
                                     "> for writing: nothing reads it!");
     EXPECT_TRUE(fs::is_fifo(dir / "out" / "pipe.bin"));
+}
+
+// The text stays the interface's; the system's reason for it goes onto the
+// library's trace, so that a missing folder is told from a refused right.
+TEST_P(LocalFileKinds, AMissingFileOrFolderIsTracedWithTheSystemsReason) {
+    char err[256] = "";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(put("missing.bin", err), VARNDB_E_LOCAL);
+    const std::string putText = err;
+    std::ofstream(dir / "in" / "f.bin") << "stored";
+    EXPECT_EQ(put("f.bin", err), 0) << err;
+    EXPECT_EQ(get(err, dir / "missing"), VARNDB_E_LOCAL);
+    const std::string getText = err;
+    const std::string traced = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(putText, remote ? "Can't open file <missing.bin>!"
+                              : "Can't open file <" + (dir / "in" / "missing.bin").string() + ">!");
+    EXPECT_EQ(getText, "Can't open file <" + (dir / "missing" / "f.bin").string() + "> for writing!");
+    EXPECT_EQ(traced, "VaRndb.dll: " + putText + " (No such file or directory)\n" + "VaRndb.dll: " + getText +
+                          " (No such file or directory)\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBackends, LocalFileKinds, ::testing::Values(kDalmire, kCorvane),

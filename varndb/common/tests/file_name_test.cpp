@@ -37,6 +37,8 @@ struct NameRow {
 };
 void PrintTo(const NameRow& r, std::ostream* os) { *os << r.name; }
 
+constexpr const char* kTemporary = "File name is kept for temporary files [.varndb-fetch.*]!";
+
 class FileName : public ::testing::TestWithParam<NameRow> {};
 
 TEST_P(FileName, OneRule) {
@@ -60,7 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
                       NameRow{"Absolute", "/abs", "File name holds a path!"},
                       NameRow{"Backslash", "a\\b", "File name holds a path!"},
                       NameRow{"TrailingSlash", "dir/", "File name holds a path!"},
-                      NameRow{"OneTooLong", std::string(130, 'n'), "File name is too long [>129]!"}),
+                      NameRow{"OneTooLong", std::string(130, 'n'), "File name is too long [>129]!"},
+                      NameRow{"FetchTemporary", ".varndb-fetch.123.0", kTemporary},
+                      NameRow{"FetchPrefixAlone", ".varndb-fetch.", kTemporary},
+                      NameRow{"FetchPrefixOtherCase", ".VARNDB-FETCH.1.0", nullptr},
+                      NameRow{"FetchPrefixCut", ".varndb-fetch", nullptr},
+                      NameRow{"FetchPrefixInside", "a.varndb-fetch.1.0", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

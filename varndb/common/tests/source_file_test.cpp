@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -45,7 +46,9 @@ TEST_F(SourceFileTest, WhatIsNotAPlainFileIsRefusedAtOnce) {
     for (const char* name : {"pipe", "sub", "zero"})
         EXPECT_EQ(varndb::SourceFile((dir / name).string()).state(), varndb::SourceFile::State::not_plain) << name;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-    EXPECT_EQ(varndb::SourceFile((dir / "missing").string()).state(), varndb::SourceFile::State::cannot_open);
+    const varndb::SourceFile missing((dir / "missing").string());
+    EXPECT_EQ(missing.state(), varndb::SourceFile::State::cannot_open);
+    EXPECT_EQ(missing.reason(), ENOENT);  // the system's reason, for the trace
 }
 
 } // namespace

@@ -145,24 +145,39 @@ TEST_F(CorvaneFiles, AnUnwritableTargetIsReported) {
     EXPECT_EQ(std::string(err), "Can't open file <" + target + "/x.bin> for writing!");
 }
 
-class CorvaneServerFileName : public CorvaneFiles, public ::testing::WithParamInterface<const char*> {};
+struct ServerNameRow {
+    const char* stored;
+    const char* message;
+};
+void PrintTo(const ServerNameRow& r, std::ostream* os) { *os << r.stored; }
 
-// A name from the server never leads out of the caller's directory.
+constexpr const char* kHoldsAPath = "File name holds a path!";
+
+class CorvaneServerFileName : public CorvaneFiles, public ::testing::WithParamInterface<ServerNameRow> {};
+
+// A name from the server never leads out of the caller's directory, nor
+// takes the name of a fetch's temporary file.
 TEST_P(CorvaneServerFileName, IsRefused) {
-    ok(std::string("reply getFile name ") + GetParam());
+    ok(std::string("reply getFile name ") + GetParam().stored);
     ok("reply getFile data 41");
     const std::string out = (dir / "out").string();
     EXPECT_EQ(varndb_getFile("1", "bin", out.c_str(), err), VARNDB_E_LOCAL);
-    EXPECT_STREQ(err, "File name holds a path!");
+    EXPECT_STREQ(err, GetParam().message);
     EXPECT_TRUE(fs::is_empty(dir / "out"));
     EXPECT_FALSE(fs::exists(dir / "evil.bin"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CorvaneServerFileName,
-                         ::testing::Values("../evil.bin", "sub/evil.bin", "..", "..\\evil.bin", "/tmp/evil.bin"),
+                         ::testing::Values(ServerNameRow{"../evil.bin", kHoldsAPath},
+                                           ServerNameRow{"sub/evil.bin", kHoldsAPath}, ServerNameRow{"..", kHoldsAPath},
+                                           ServerNameRow{"..\\evil.bin", kHoldsAPath},
+                                           ServerNameRow{"/tmp/evil.bin", kHoldsAPath},
+                                           ServerNameRow{".varndb-fetch.1.0",
+                                                         "File name is kept for temporary files [.varndb-fetch.*]!"}),
                          [](const auto& info) {
                              std::string n;
-                             for (const char* p = info.param; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             for (const char* p = info.param.stored; *p; ++p)
+                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return n + "_" + std::to_string(info.index);
                          });
 

@@ -244,8 +244,9 @@ TEST_F(DalmireFiles, DownloadOfAFileNotStored) {
     EXPECT_EQ(calls("read"), 0);
 }
 
-// Stored names that would lead out of the directory, and a directory that
-// is not there: nothing is written.
+// Stored names that would lead out of the directory or take the name of a
+// fetch's temporary file, and a directory that is not there: nothing is
+// written.
 struct NameRow {
     const char* name;
     const char* stored;
@@ -280,6 +281,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, DownloadRefusedName,
                                            NameRow{"Subdirectory", "sub/x.bin", "in", kHoldsAPath},
                                            NameRow{"Backslash", "a\\b.bin", "in", kHoldsAPath},
                                            NameRow{"AbsolutePath", "/tmp/x.bin", "in", kHoldsAPath},
+                                           NameRow{"FetchTemporary", ".varndb-fetch.1.0", "in",
+                                                   "File name is kept for temporary files [.varndb-fetch.*]!"},
                                            NameRow{"MissingDirectory", "ok.bin", "not-there", nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -503,8 +503,10 @@ END $$;
 
 -- A read is one query: the open file and the position come from the
 -- session's settings (the open_*() helpers), and the bytes from the part
--- that starts at the position and is as long as the read (a read of whole
--- appended chunks: one look-up by the key), else from mero_imeifiles.span.
+-- that starts at the position and is as long as the read, or shorter when
+-- no part follows it (a read of whole appended chunks, the last one
+-- included: one look-up by the key, and for a short part one more of the
+-- key after it), else from mero_imeifiles.span.
 -- It always gives exactly one row.
 --
 -- It is one SQL query declared STABLE and SETOF so that the planner takes
@@ -542,7 +544,10 @@ RETURNS SETOF record LANGUAGE sql STABLE AS $$
       FROM (SELECT s.open, s.pos, s.lie,
                    coalesce((SELECT p.data FROM mero.imei_file_part p
                               WHERE s.open AND p.version = s.version AND p.off = s.pos
-                                AND pg_catalog.length(p.data) = s.want),
+                                AND (pg_catalog.length(p.data) = s.want
+                                     OR (pg_catalog.length(p.data) < s.want
+                                         AND NOT EXISTS (SELECT FROM mero.imei_file_part q
+                                                          WHERE q.version = s.version AND q.off > s.pos)))),
                             CASE WHEN s.open THEN mero_imeifiles.span(s.version, s.pos, s.want) END) AS data
               FROM (SELECT mero_imeifiles.open_mode() = 'r' AS open,
                            mero_imeifiles.open_version() AS version,

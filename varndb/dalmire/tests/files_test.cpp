@@ -227,14 +227,19 @@ TEST_F(DalmireFiles, ReadIsAnIndexLookUpInTheCallersStatement) {
 
 // The read looks its part up once: its columns share one look-up of the
 // bytes (each column that uses them would otherwise look them up again).
+// Whether a part follows a short one is asked of the index alone.
 TEST_F(DalmireFiles, ReadLooksThePartUpOnce) {
     std::string plan;
     for (const std::string& line : admin.column("EXPLAIN SELECT * FROM mero_imeifiles.read(NULL, 32000)")) plan += line + "\n";
-    std::size_t lookups = 0;
-    for (std::size_t at = plan.find("imei_file_part_pkey"); at != std::string::npos;
-         at = plan.find("imei_file_part_pkey", at + 1))
-        ++lookups;
-    EXPECT_EQ(lookups, 1u) << plan;
+    auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = plan.find(what); at != std::string::npos; at = plan.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("Index Scan using imei_file_part_pkey"), 1u) << plan;
+    EXPECT_EQ(count("imei_file_part_pkey"), count("Index Scan using imei_file_part_pkey") +
+                                                count("Index Only Scan using imei_file_part_pkey"))
+        << plan;
 }
 
 TEST_F(DalmireFiles, DownloadOfAFileNotStored) {

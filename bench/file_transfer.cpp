@@ -5,9 +5,10 @@
 // client doing the same work by hand: it reads the file with fread in
 // 32000-byte chunks into one reused buffer and stores each chunk with one
 // INSERT as a bytea row, all in one transaction; it fetches the file with
-// one SELECT per chunk by its key with a binary result and writes each chunk
-// with fwrite as it arrives. That is as much work outside the database as
-// the back-end does.
+// one SELECT per chunk by its key with a binary result, writes each chunk
+// with fwrite as it arrives, and flushes the file and then its folder to the
+// disk (fsync), as the back-end does before a fetched file counts as stored.
+// That is as much work outside the database as the back-end does.
 //
 // Each transfer is timed twice:
 //   first  the first transfer of a new session: a process started for the
@@ -35,6 +36,7 @@
 #include "support.h"
 #include "varndb.h"
 
+#include <fcntl.h>
 #include <libpq-fe.h>
 #include <unistd.h>
 
@@ -75,6 +77,14 @@ void writeWhole(const fs::path& p, const std::string& bytes) {
     File f = open(p, "wb");
     if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
         throw std::runtime_error("cannot write " + p.string());
+}
+
+// Flushes a folder's entries to the disk, as after a new file in it.
+void flushFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!ok) throw std::runtime_error("cannot flush " + folder.string());
 }
 
 // A session of the station login, or of the login given.
@@ -138,7 +148,8 @@ public:
     }
 
     // One SELECT per chunk by its key, until a chunk shorter than 32000
-    // bytes (as a caller reading chunk after chunk stops); fwrite of each.
+    // bytes (as a caller reading chunk after chunk stops); fwrite of each;
+    // the file and its folder flushed to the disk.
     void get(const std::string& name, const fs::path& file) {
         File out = open(file, "wb");
         char seqText[16];
@@ -157,7 +168,9 @@ public:
             if (!written) throw std::runtime_error("cannot write " + file.string());
             if (n != kChunk) break;
         }
-        if (std::fclose(out.release()) != 0) throw std::runtime_error("cannot write " + file.string());
+        if (std::fflush(out.get()) != 0 || ::fsync(fileno(out.get())) != 0 || std::fclose(out.release()) != 0)
+            throw std::runtime_error("cannot write " + file.string());
+        flushFolder(file.parent_path());
     }
 
     // All chunks in one query (for information: no chunk-by-chunk caller

@@ -155,12 +155,17 @@ GRANT SELECT ON mero.imei_file_part TO mero_station;
 -- a version read by a session, and the pair (IMEI, file type) being stored.
 -- 1296388686 and 1296388687 are the letters "MERN" and "MERO" in ASCII read
 -- as one big-endian number, a range of keys no other lock of the database uses.
-CREATE FUNCTION mero_imeifiles.version_lock_class() RETURNS int LANGUAGE sql IMMUTABLE
-    SET search_path = pg_catalog, pg_temp AS 'SELECT 1296388686';
-CREATE FUNCTION mero_imeifiles.store_lock_class() RETURNS int LANGUAGE sql IMMUTABLE
-    SET search_path = pg_catalog, pg_temp AS 'SELECT 1296388687';
+-- These constants and the small SQL helpers below carry no SET: a SQL
+-- function with one is run as a call of its own at each use, with the
+-- session's settings pushed and popped around it, where one without is
+-- folded into the calling statement (a constant costs nothing at all).
+-- Their bodies name nothing through the search path (every operator, type
+-- and function is written with its schema), and only the owner's routines,
+-- whose path is pinned, call them.
+CREATE FUNCTION mero_imeifiles.version_lock_class() RETURNS int LANGUAGE sql IMMUTABLE AS 'SELECT 1296388686';
+CREATE FUNCTION mero_imeifiles.store_lock_class() RETURNS int LANGUAGE sql IMMUTABLE AS 'SELECT 1296388687';
 CREATE FUNCTION mero_imeifiles.version_key(p_version bigint) RETURNS int LANGUAGE sql IMMUTABLE
-    SET search_path = pg_catalog, pg_temp AS 'SELECT (p_version % 2147483647)::int';
+    AS 'SELECT (p_version OPERATOR(pg_catalog.%) 2147483647)::pg_catalog.int4';
 
 -- Takes the store lock of (IMEI, file type), waiting at most 10 seconds
 -- (the routine's own lock_timeout); NULL when taken, else the text that
@@ -238,11 +243,10 @@ BEGIN
 END $$;
 
 -- How many listed versions one sweep removes at most, and how many it looks
--- at to find them (those pinned by a reader are passed over).
-CREATE FUNCTION mero_imeifiles.sweep_batch() RETURNS int LANGUAGE sql IMMUTABLE
-    SET search_path = pg_catalog, pg_temp AS 'SELECT 8';
-CREATE FUNCTION mero_imeifiles.sweep_window() RETURNS int LANGUAGE sql IMMUTABLE
-    SET search_path = pg_catalog, pg_temp AS 'SELECT 64';
+-- at to find them (those pinned by a reader are passed over). Constants,
+-- without SET (see the lock classes above).
+CREATE FUNCTION mero_imeifiles.sweep_batch() RETURNS int LANGUAGE sql IMMUTABLE AS 'SELECT 8';
+CREATE FUNCTION mero_imeifiles.sweep_window() RETURNS int LANGUAGE sql IMMUTABLE AS 'SELECT 64';
 
 -- Removes the parts of at most sweep_batch() superseded versions, oldest
 -- first, that no session has pinned, and unlists them. A version that this
@@ -300,13 +304,14 @@ CREATE TRIGGER imei_file_change INSTEAD OF INSERT OR DELETE ON mero.imei_file
 
 -- The session's open file: mode 'w' (appending) or 'r' (reading), its
 -- version, the position in it, and the length read reports instead of the
--- true one (test support; empty: the true one).
+-- true one (test support; empty: the true one). No SET, every name with
+-- its schema (see the lock classes above): it runs at every open and close.
 CREATE FUNCTION mero_imeifiles.set_open(p_mode text, p_version bigint, p_lie int) RETURNS void
-LANGUAGE sql SET search_path = pg_catalog, pg_temp AS $$
+LANGUAGE sql AS $$
     SELECT pg_catalog.set_config('mero_imeifiles.mode', coalesce(p_mode, ''), false),
-           pg_catalog.set_config('mero_imeifiles.version', coalesce(p_version::text, ''), false),
+           pg_catalog.set_config('mero_imeifiles.version', coalesce(p_version::pg_catalog.text, ''), false),
            pg_catalog.set_config('mero_imeifiles.pos', '0', false),
-           pg_catalog.set_config('mero_imeifiles.lie', coalesce(p_lie::text, ''), false);
+           pg_catalog.set_config('mero_imeifiles.lie', coalesce(p_lie::pg_catalog.text, ''), false);
 $$;
 
 -- The settings of the open file, as read finds them (inlined into it, so

@@ -63,7 +63,10 @@ SELECT w.fdwname, has_foreign_data_wrapper_privilege(w.oid, 'USAGE') FROM pg_for
 
 -- Every routine of the schema pins its search_path but those that must be
 -- inlined into a station's statement: read and the four open_*() helpers
--- inlined with it (span, which read calls, carries its SET).
+-- inlined with it (span, which read calls, carries its SET); and the small
+-- SQL helpers that only the owner's routines call, folded into their
+-- statements: the lock classes and keys, the sweep's two bounds, set_open.
+-- None of them runs as the owner.
 SELECT p.oid::regprocedure AS routine, p.prosecdef AS runs_as_owner, p.provolatile
   FROM pg_proc p
  WHERE p.pronamespace::regnamespace::text LIKE 'mero%'

@@ -4,6 +4,7 @@
 // text first.
 #include "cvi_tcp_client.h"
 #include "cvi_tmux.h"
+#include "run_environment.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -37,13 +38,11 @@ protected:
     }
     // The station as README starts it, with the remote-control server on
     // port 11111 and the marker file in its TMPDIR, its trace files in the
-    // scratch folder. The script runs on the tree under test, whose build
-    // check finds nothing to do: with one job, and without a warnings
-    // setting of the caller's that would configure the tree again while
-    // other tests run.
+    // scratch folder.
     std::string command() const {
-        return "TMPDIR=" + dir_.string() + " PHONELINE_WERROR= JOBS=1 TAMSEL_BUILD_DIR=" + TAMSEL_BUILD_DIR + " " +
-               TAMSEL_RUN_SCRIPT + " --remote 11111 --traces " + traces_.string() + "; echo exit status $?";
+        std::string line;
+        for (const std::string& entry : tamselRunEnvironment(dir_.string())) line += entry + " ";
+        return line + TAMSEL_RUN_SCRIPT + " --remote 11111 --traces " + traces_.string() + "; echo exit status $?";
     }
     testsupport::ScratchDir scratch_{"tamsel_remote_screen"};
     const fs::path dir_ = scratch_.path();

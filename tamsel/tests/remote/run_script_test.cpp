@@ -5,6 +5,7 @@
 // to the folder --traces names, a scratch folder: the station folder of the
 // build tree keeps the traces of real sessions.
 #include "../TamselHeadless.h"
+#include "run_environment.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,6 @@
 
 namespace fs = std::filesystem;
 
-// The script runs on the tree under test, whose build check finds nothing to
-// do: with one job, and without a warnings setting of the caller's that
-// would configure the tree again while other tests run.
-std::vector<std::string> runEnvironment(const fs::path& dir) {
-    return {"TMPDIR=" + dir.string(), "TAMSEL_BUILD_DIR=" TAMSEL_BUILD_DIR, "PHONELINE_WERROR=", "JOBS=1"};
-}
-
 TEST(TamselRunScript, AHeadlessStationsFirstLineIsItsNoticeWhateverTheBuildSays) {
     const testsupport::ScratchDir scratch("tamsel_run_headless");
     ASSERT_TRUE(scratch.ok());
@@ -31,7 +25,7 @@ TEST(TamselRunScript, AHeadlessStationsFirstLineIsItsNoticeWhateverTheBuildSays)
     {
         // No marker file in its TMPDIR: the server does not listen, and no
         // port is taken.
-        TamselHeadless tamsel(dir, runEnvironment(dir), {TAMSEL_RUN_SCRIPT, "--remote", "11111", "--traces", traces.string()});
+        TamselHeadless tamsel(dir, tamselRunEnvironment(dir.string()), {TAMSEL_RUN_SCRIPT, "--remote", "11111", "--traces", traces.string()});
         ASSERT_TRUE(tamsel.wait_for_lines(2));
         const std::vector<std::string> lines = tamsel.lines();
         EXPECT_EQ(lines[0], "Tamsel runs headless (no terminal for its panel): end it with Ctrl-C or kill " +

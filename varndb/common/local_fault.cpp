@@ -1,5 +1,6 @@
 #include "local_fault.h"
 
+#include "errtext.h"
 #include "library_trace.h"
 #include "varndb.h"
 
@@ -16,7 +17,7 @@ void put_local_fault(char* errText, int reason, const char* format, ...) {
     va_start(ap, format);
     std::vsnprintf(text, sizeof text, format, ap);
     va_end(ap);
-    if (errText) std::memcpy(errText, text, std::strlen(text) + 1);
+    put_text(errText, "%s", text);
     if (reason != 0) trace(std::string(text) + " (" + std::strerror(reason) + ")");
 }
 

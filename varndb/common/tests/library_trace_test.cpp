@@ -7,32 +7,17 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Runs `body` with standard error sent into a file; returns what it wrote.
+// Runs `body` with standard error captured; returns what it wrote.
 template <typename F>
 std::string standard_error_of(F body) {
-    testsupport::ScratchDir dir("varndb-trace");
-    const std::string file = dir.file("stderr");
-    const int saved = dup(STDERR_FILENO);
-    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (saved < 0 || fd < 0) return "(standard error not redirected)";
-    dup2(fd, STDERR_FILENO);
-    close(fd);
+    testing::internal::CaptureStderr();
     body();
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    std::ifstream in(file);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
+    return testing::internal::GetCapturedStderr();
 }
 
 TEST(VarndbTrace, LinesGoToStandardErrorWhole) {
